@@ -1,0 +1,14 @@
+# One static library per subsystem folder; sources are picked up from the folder.
+function(kestrion_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.c)
+  list(FILTER sources EXCLUDE REGEX ".*/app/main\\.cpp$")
+  set(target kestrion_${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${KESTRION_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,61 @@
+// Every modal question and common dialog goes through one replaceable interface, so commands run headless in tests.
+#pragma once
+#include "platform/Color.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// A font as the font dialog shows it.
+struct FontChoice {
+    QString name = QStringLiteral("Arial");
+    int size = 10;          // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    TColor color = clBlack;
+};
+
+// Options of an open or save dialog.
+struct FileDialogOptions {
+    QString title;
+    QString filter;          // Qt filter string, e.g. "QLF files (*.qlf *.QLF)"
+    QString initialDir;
+    QString fileName;        // proposed file name
+    QString defaultSuffix;   // added when the user types none
+    bool overwritePrompt = true;
+};
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // Information box: caption "Information", information icon, OK.
+    virtual void Information(QWidget* parent, const QString& text) = 0;
+    // Question box: Yes and No, question icon; true only for Yes.
+    virtual bool Question(QWidget* parent, const QString& text, const QString& caption) = 0;
+    // Error box with the given caption.
+    virtual void Error(QWidget* parent, const QString& text, const QString& caption) = 0;
+    virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
+    virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) = 0;
+    virtual void Beep() = 0;
+};
+
+namespace Dialogs {
+
+// The installed implementation (Qt's dialogs unless a test installed another).
+IDialogs& Get();
+// Installs an implementation; nullptr restores Qt's. Returns the previous one.
+std::unique_ptr<IDialogs> Install(std::unique_ptr<IDialogs> dialogs);
+
+// Short forms through the installed implementation.
+void Information(const QString& text, QWidget* parent = nullptr);
+bool Question(const QString& text, const QString& caption, QWidget* parent = nullptr);
+void Error(const QString& text, const QString& caption = QString(), QWidget* parent = nullptr);
+void Beep();
+
+} // namespace Dialogs
