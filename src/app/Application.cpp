@@ -1,14 +1,118 @@
 // Start-up of the program: command line, single instance, main window or batch modes.
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/Justone.h"
+#include "app/Main.h"
+#include "platform/Fonts.h"
+#include "platform/Placement.h"
+#include "platform/ProgramFolder.h"
 #include <QApplication>
-#include <QMainWindow>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFailed = 1;
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "kestrion: %s\n", qPrintable(message));
+}
+
+// Arguments after the program name, decoded before the application object exists.
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+// The shipped data folder: beside an installed program, or the source tree's for a build.
+QString ShippedDataFolder()
+{
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kestrion");
+    if (QFileInfo(installed).isDir())
+        return QDir(installed).absolutePath();
+    return QStringLiteral(KESTRION_SOURCE_DATA);
+}
+
+void PrepareProgramFolder(const QString& home)
+{
+    ProgramFolder::Initialize(home);
+    ProgramFolder::Seed(ShippedDataFolder());
+}
+
+// Writes a picture of the main window, rendered offscreen, for machines without a display.
+int RunDemo(const CommandLine& cl)
+{
+    TMainScreen window;
+    Placement::SetMainWindow(&window);
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    if (!shot.save(cl.output)) {
+        PrintError(QStringLiteral("cannot write %1").arg(cl.output));
+        return kExitFailed;
+    }
+    return 0;
+}
+
+int RunDesigner(const CommandLine& cl)
+{
+    TJustOne guard;
+    if (!guard.Claim(cl.document.isEmpty() ? QString() : QFileInfo(cl.document).absoluteFilePath()))
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::restoreOverrideCursor();
+    TMainScreen window;
+    Placement::SetMainWindow(&window);
+    guard.SetActivationHandler([&window](const QString& file) { window.ActivateFromOtherInstance(file); });
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace
 
 int RunKestrion(int argc, char** argv)
 {
+    const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
+    if (!cl.error.isEmpty()) {
+        PrintError(cl.error);
+        std::fputs(qPrintable(CommandLineUsage()), stderr);
+        return kExitBadArguments;
+    }
+    if (cl.mode == CommandLine::Mode::Help) {
+        std::fputs(qPrintable(CommandLineUsage()), stdout);
+        return 0;
+    }
+    if (cl.IsBatch() && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kestrion"));
-    w.show();
-    return app.exec();
+    PrepareProgramFolder(cl.home);
+    Fonts::Initialize();
+
+    switch (cl.mode) {
+    case CommandLine::Mode::Demo:
+        return RunDemo(cl);
+    case CommandLine::Mode::PrintPdf:
+    case CommandLine::Mode::Export:
+    case CommandLine::Mode::Resave:
+        PrintError(QStringLiteral("this mode is not available yet"));
+        return kExitFailed;
+    case CommandLine::Mode::Designer:
+    case CommandLine::Mode::Help:
+        break;
+    }
+    return RunDesigner(cl);
 }

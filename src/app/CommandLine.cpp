@@ -1,0 +1,134 @@
+// The program's command line: the designer with an optional document, or one of the batch modes.
+#include "app/CommandLine.h"
+
+namespace {
+
+constexpr int kMaxSheets = 9999;
+
+struct Parser {
+    const QStringList& args;
+    int i = 0;
+    CommandLine cl;
+    QStringList positional;
+
+    bool fail(const QString& message)
+    {
+        if (cl.error.isEmpty())
+            cl.error = message;
+        return false;
+    }
+
+    bool takeValue(const QString& option, QString& into)
+    {
+        if (i + 1 >= args.size())
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        into = args[++i];
+        return true;
+    }
+
+    bool setMode(CommandLine::Mode mode, const QString& option)
+    {
+        if (cl.mode != CommandLine::Mode::Designer)
+            return fail(QStringLiteral("%1 cannot be combined with another mode").arg(option));
+        cl.mode = mode;
+        return true;
+    }
+
+    bool option(const QString& a)
+    {
+        using M = CommandLine::Mode;
+        if (a == QLatin1String("--home"))
+            return takeValue(a, cl.home);
+        if (a == QLatin1String("--print-pdf"))
+            return setMode(M::PrintPdf, a) && takeValue(a, cl.output);
+        if (a == QLatin1String("--export"))
+            return setMode(M::Export, a) && takeValue(a, cl.output);
+        if (a == QLatin1String("--resave"))
+            return setMode(M::Resave, a);
+        if (a == QLatin1String("--demo"))
+            return setMode(M::Demo, a) && takeValue(a, cl.output);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return setMode(M::Help, a);
+        if (a == QLatin1String("--outline")) {
+            cl.outline = true;
+            return true;
+        }
+        if (a == QLatin1String("--border")) {
+            cl.border = true;
+            return true;
+        }
+        if (a == QLatin1String("--sheets")) {
+            QString v;
+            if (!takeValue(a, v))
+                return false;
+            bool ok = false;
+            cl.sheets = v.toInt(&ok);
+            if (!ok || cl.sheets < 1 || cl.sheets > kMaxSheets)
+                return fail(QStringLiteral("--sheets needs a number from 1 to %1").arg(kMaxSheets));
+            return true;
+        }
+        return fail(QStringLiteral("unknown option %1").arg(a));
+    }
+
+    bool finish()
+    {
+        using M = CommandLine::Mode;
+        const bool pdfOnly = cl.outline || cl.sheets != 1;
+        if (pdfOnly && cl.mode != M::PrintPdf)
+            return fail(QStringLiteral("--sheets and --outline belong to --print-pdf"));
+        if (cl.border && cl.mode != M::Export)
+            return fail(QStringLiteral("--border belongs to --export"));
+        switch (cl.mode) {
+        case M::Resave:
+            if (positional.size() != 2)
+                return fail(QStringLiteral("--resave needs IN.QLF and OUT.QLF"));
+            cl.document = positional[0];
+            cl.output = positional[1];
+            return true;
+        case M::PrintPdf:
+        case M::Export:
+            if (positional.size() != 1)
+                return fail(QStringLiteral("name one card document (FILE.QLF)"));
+            cl.document = positional[0];
+            return true;
+        case M::Designer:
+        case M::Demo:
+            if (positional.size() > 1)
+                return fail(QStringLiteral("name at most one card document"));
+            cl.document = positional.value(0);
+            return true;
+        case M::Help:
+            return true;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& args)
+{
+    Parser p{args};
+    for (; p.i < args.size(); ++p.i) {
+        const QString& a = args[p.i];
+        if (a.startsWith(QLatin1String("--")) || a == QLatin1String("-h")) {
+            if (!p.option(a))
+                return p.cl;
+        } else {
+            p.positional << a;
+        }
+    }
+    p.finish();
+    return p.cl;
+}
+
+QString CommandLineUsage()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  kestrion [--home DIR] [FILE.QLF]\n"
+        "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] FILE.QLF\n"
+        "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
+        "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");
+}

@@ -1,0 +1,24 @@
+// The program's command line: the designer with an optional document, or one of the batch modes.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    enum class Mode { Designer, PrintPdf, Export, Resave, Demo, Help };
+    Mode mode = Mode::Designer;
+    QString home;        // --home DIR
+    QString document;    // FILE.QLF (the input of every mode that takes one)
+    QString output;      // OUT.pdf / OUT.png|bmp|jpg / OUT.QLF / demo picture
+    int sheets = 1;      // --sheets N
+    bool outline = false;   // --outline
+    bool border = false;    // --border
+    QString error;       // non-empty when the arguments are bad
+
+    bool IsBatch() const { return mode != Mode::Designer; }
+};
+
+// Parses the arguments after the program name.
+CommandLine ParseCommandLine(const QStringList& args);
+
+// One-paragraph usage text.
+QString CommandLineUsage();

@@ -1,0 +1,35 @@
+// Single-instance guard: a per-user local socket; a second start hands over to the running window and ends.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+class TJustOne : public QObject {
+    Q_OBJECT
+public:
+    // name: the socket name; DefaultName() gives the per-user one.
+    explicit TJustOne(QString name = DefaultName(), QObject* parent = nullptr);
+    ~TJustOne() override;
+
+    // Per-user socket name ("kestrion-<user>"), or KESTRION_INSTANCE_NAME when set (test isolation).
+    static QString DefaultName();
+
+    // Tries to become the running instance. Returns false when an earlier instance answers;
+    // that instance has then been told to come forward and to open `fileToOpen` when not empty.
+    bool Claim(const QString& fileToOpen = QString());
+
+    // Called in the running instance when a later start asked it to come forward (with a file or empty).
+    void SetActivationHandler(std::function<void(const QString& file)> handler);
+
+private:
+    bool handOver(const QString& fileToOpen);
+    bool listen();
+    void acceptConnection();
+
+    QString m_name;
+    std::unique_ptr<QLocalServer> m_server;
+    std::function<void(const QString&)> m_handler;
+};

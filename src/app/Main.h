@@ -1,0 +1,123 @@
+// TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+class TGBusinessCardPanel32;
+class TReportPrinter;
+
+class TMainScreen : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainScreen(QWidget* parent = nullptr);
+    ~TMainScreen() override;
+
+    // State of the open card.
+    bool ChangesMade = false;
+    QString CurrentFileName;
+    QString BackgroundFileName;
+    bool Loading = false;
+    std::vector<bool> SelectedCards;
+    QString DefaultFontName = QStringLiteral("Arial");
+    int DefaultFontSize = 10;
+    bool DefaultFontBold = false;
+    bool DefaultFontItalic = false;
+    bool DefaultFontUnderline = false;
+    bool ShowBottomMarginWarning = true;
+    bool PrintToPrinter = true;
+    bool OutlineOnly = false;
+    bool PrinterAvailable = false;
+
+    TGBusinessCardPanel32* BusinessCardPanel = nullptr;
+
+    // Start-up, in the order the program runs them.
+    void FormCreate();
+    void FormActivate();
+    bool FirstActivationDone() const { return !Loading && m_activatedOnce; }
+
+    void SetChangesMade(bool value);
+    void Setbuttons();
+    void SelectAllLabels();
+
+    // Zoom commands (tool bar buttons and the numeric keypad).
+    void ZoomSpinnerUpClick();
+    void ZoomSpinnerDownClick();
+    QString ZoomCaptionText() const;
+
+    // Tool palette.
+    void SelectTool(int panelState);
+    int CurrentTool() const;
+    void PointerButtonClick();
+
+    // Commands.
+    void CancelbuttonClick();
+    void SavebuttonClick();
+    void Exit1Click();
+    void AboutClick();
+    void ShowGridClick();
+    void SnapToGridClick();
+
+    // Hands a file from a later start of the program to this window (single instance).
+    void ActivateFromOtherInstance(const QString& file);
+
+    // Controls, by their names (tests look at them).
+    QAction* Action(const QString& name) const;
+    QToolButton* ToolButton(int panelState) const;
+    QPushButton* Savebutton() const { return m_saveButton; }
+    QPushButton* Cancelbutton() const { return m_cancelButton; }
+    QLabel* ZoomCaption() const { return m_zoomCaption; }
+    QScrollArea* ScrollBox1() const { return m_scrollBox; }
+
+    // The information box shown by commands that are not built yet.
+    static QString NotAvailableText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct MenuItem;
+    void BuildMenus();
+    void BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
+    void BuildToolBar();
+    void BuildToolButtons(QWidget* bar);
+    void BuildCardArea();
+    void BuildBottomBar();
+    QAction* AddAction(QMenu* menu, const MenuItem& item);
+    void NotAvailableYet();
+    void ApplyZoom(float factor);
+    void OnLabelChanged();
+    void OnDroppedObject();
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void CheckPrinter();
+    void HelpContents();
+    void HelpTopic(int context);
+    void OpenWebPage(const QString& url);
+
+    bool m_activatedOnce = false;
+    QHash<QString, QAction*> m_actions;
+    std::array<QToolButton*, 13> m_toolButtons{};
+    QToolButton* m_showGrid = nullptr;
+    QToolButton* m_snapToGrid = nullptr;
+    QToolButton* m_backgroundArt = nullptr;
+    QLabel* m_zoomCaption = nullptr;
+    QScrollArea* m_scrollBox = nullptr;
+    QWidget* m_cardHost = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QWidget* m_bottomBar = nullptr;
+};

@@ -1,0 +1,212 @@
+// Reading and writing Windows BMP files: header checks in front of Qt's reader, and our own writer.
+#include "graphics/BmpFile.h"
+#include "graphics/ByteIO.h"
+#include <QBuffer>
+#include <QImageReader>
+#include <cstdlib>
+
+namespace BmpFile {
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kCoreHeaderSize = 12;
+constexpr int kInfoHeaderSize = 40;
+constexpr quint32 kRgb = 0;
+constexpr quint32 kRle8 = 1;
+constexpr quint32 kRle4 = 2;
+constexpr quint32 kBitFields = 3;
+constexpr quint32 kAlphaBitFields = 6;
+// Most pixels a byte of run-length data is taken to describe (runs, line ends and skips).
+constexpr qint64 kMaxRunLengthRatio = 4096;
+
+bool Fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool KnownHeaderSize(quint32 size)
+{
+    switch (size) {
+    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KnownBitCount(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The pixel data must be there before pixels are allocated: uncompressed rows in full, and run-length
+// data of a size that can plausibly describe the picture.
+bool CheckPixelData(qint64 available, qint64 width, qint64 height, int bits, quint32 compression, QString* error)
+{
+    const bool runLength = compression == kRle8 || compression == kRle4;
+    if (!runLength && compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+        return Fail(error, QStringLiteral("Unsupported BMP compression %1").arg(compression));
+    if (runLength) {
+        if (width * height > available * kMaxRunLengthRatio)
+            return Fail(error, QStringLiteral("BMP run-length data too short for %1 x %2").arg(width).arg(height));
+        return true;
+    }
+    if ((width * bits + 31) / 32 * 4 * (height - 1) + (width * bits + 7) / 8 > available)
+        return Fail(error, QStringLiteral("BMP pixel data is truncated"));
+    return true;
+}
+
+// Checks the headers before Qt sees the file, so that a hostile size never reaches an allocation.
+bool CheckHeaders(const QByteArray& file, QString* error)
+{
+    if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M')
+        return Fail(error, QStringLiteral("Not a BMP file"));
+    const quint32 headerSize = ByteIO::U32(file, kFileHeaderSize);
+    if (!KnownHeaderSize(headerSize) || kFileHeaderSize + qint64(headerSize) > file.size())
+        return Fail(error, QStringLiteral("Unknown BMP header size %1").arg(headerSize));
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    if (headerSize == kCoreHeaderSize) {
+        width = ByteIO::U16(file, 18);
+        height = ByteIO::U16(file, 20);
+        bits = ByteIO::U16(file, 24);
+    } else {
+        width = ByteIO::I32(file, 18);
+        height = std::llabs(qint64(ByteIO::I32(file, 22)));
+        bits = ByteIO::U16(file, 28);
+    }
+    if (width <= 0 || height <= 0)
+        return Fail(error, QStringLiteral("BMP file has no pixels (%1 x %2)").arg(width).arg(height));
+    if (width * height > kMaxPixels)
+        return Fail(error, QStringLiteral("BMP picture too large (%1 x %2)").arg(width).arg(height));
+    if (!KnownBitCount(bits))
+        return Fail(error, QStringLiteral("Unsupported BMP bit count %1").arg(bits));
+    const quint32 offBits = ByteIO::U32(file, 10);
+    if (offBits >= quint32(file.size()))
+        return Fail(error, QStringLiteral("BMP pixel data lies outside the file"));
+    const quint32 compression = headerSize == kCoreHeaderSize ? 0 : ByteIO::U32(file, 30);
+    return CheckPixelData(file.size() - offBits, width, height, bits, compression, error);
+}
+
+void AppendColorTable(QByteArray& out, const QList<QRgb>& table)
+{
+    for (QRgb c : table) {
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append(char(0));
+    }
+}
+
+// The colour table written for a palette picture; one without a table gets a grey ramp.
+QList<QRgb> ColorTableFor(const QImage& img, int bits)
+{
+    QList<QRgb> table = img.colorTable();
+    if (bits == 1 && table.size() != 2)
+        return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    if (table.isEmpty())
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, i, i));
+    return table.mid(0, 1 << bits);
+}
+
+int RowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+
+// The picture in the pixel form it is written in: Mono, Indexed8 or RGB888.
+QImage WritableForm(const QImage& image, int* bits)
+{
+    switch (image.format()) {
+    case QImage::Format_Mono:
+        *bits = 1;
+        return image;
+    case QImage::Format_MonoLSB:
+        *bits = 1;
+        return image.convertToFormat(QImage::Format_Mono);
+    case QImage::Format_Indexed8:
+        *bits = 8;
+        return image;
+    default:
+        *bits = 24;
+        return image.convertToFormat(QImage::Format_RGB888);
+    }
+}
+
+void AppendRow(QByteArray& out, const QImage& img, int y, int bits, int rowBytes)
+{
+    const uchar* line = img.constScanLine(y);
+    if (bits == 24) {
+        for (int x = 0; x < img.width(); ++x) {
+            out.append(char(line[3 * x + 2]));
+            out.append(char(line[3 * x + 1]));
+            out.append(char(line[3 * x]));
+        }
+    } else {
+        out.append(reinterpret_cast<const char*>(line), (img.width() * bits + 7) / 8);
+    }
+    const int written = bits == 24 ? img.width() * 3 : (img.width() * bits + 7) / 8;
+    out.append(QByteArray(rowBytes - written, '\0'));
+}
+
+} // namespace
+
+void EnsureAllocationLimit()
+{
+    static const bool set = [] {
+        QImageReader::setAllocationLimit(kAllocationLimitMB);
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+bool Read(const QByteArray& file, QImage* image, QString* error)
+{
+    if (!CheckHeaders(file, error))
+        return false;
+    EnsureAllocationLimit();
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull())
+        return Fail(error, QStringLiteral("Cannot decode BMP file: %1").arg(reader.errorString()));
+    *image = decoded;
+    return true;
+}
+
+QByteArray Write(const QImage& image)
+{
+    int bits = 24;
+    const QImage img = WritableForm(image, &bits);
+    const QList<QRgb> table = bits == 24 ? QList<QRgb>() : ColorTableFor(img, bits);
+    const int rowBytes = RowBytes(img.width(), bits);
+    const quint32 offBits = kFileHeaderSize + kInfoHeaderSize + 4 * quint32(table.size());
+    const quint32 imageSize = quint32(rowBytes) * quint32(img.height());
+
+    QByteArray out;
+    out.reserve(int(offBits + imageSize));
+    out.append("BM", 2);
+    ByteIO::PutU32(out, offBits + imageSize);
+    ByteIO::PutU32(out, 0);
+    ByteIO::PutU32(out, offBits);
+    ByteIO::PutU32(out, kInfoHeaderSize);
+    ByteIO::PutU32(out, quint32(img.width()));
+    ByteIO::PutU32(out, quint32(img.height()));
+    ByteIO::PutU16(out, 1);
+    ByteIO::PutU16(out, quint16(bits));
+    ByteIO::PutU32(out, 0);   // BI_RGB
+    ByteIO::PutU32(out, imageSize);
+    ByteIO::PutU32(out, quint32(qMax(0, img.dotsPerMeterX())));
+    ByteIO::PutU32(out, quint32(qMax(0, img.dotsPerMeterY())));
+    ByteIO::PutU32(out, quint32(table.size()));
+    ByteIO::PutU32(out, 0);
+    AppendColorTable(out, table);
+    for (int y = img.height() - 1; y >= 0; --y)
+        AppendRow(out, img, y, bits, rowBytes);
+    return out;
+}
+
+} // namespace BmpFile

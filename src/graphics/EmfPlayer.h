@@ -1,0 +1,29 @@
+// Playback of enhanced metafiles onto a QPainter, their natural size and a record dump for tests.
+#pragma once
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace EmfPlayer {
+
+// Draws the metafile scaled into target (painter coordinates). Returns false with a reason in error when the
+// header is not an enhanced metafile or a record is malformed; records before the fault are drawn.
+bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error);
+
+// Size in pixels at 96 dpi: from the header's frame (0.01 mm), or its bounds when the frame is empty.
+std::optional<QSizeF> NaturalSize(const QByteArray& bytes);
+
+// Enhanced metafiles have no placeable header: always false (kept alongside WmfPlayer's for uniform callers).
+bool IsPlaceable(const QByteArray& bytes);
+
+// True when the bytes start with an enhanced-metafile header record and signature.
+bool IsEnhanced(const QByteArray& bytes);
+
+// One line per record: its name and parameters, for tests and diagnostics.
+QStringList DumpRecords(const QByteArray& bytes);
+
+} // namespace EmfPlayer

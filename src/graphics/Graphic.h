@@ -1,0 +1,37 @@
+// TGraphic: the common interface of the pictures a TPicture can hold (bitmap, metafile, icon).
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+
+    // Class name written in front of the graphic's data in "Picture.Data".
+    virtual QString ClassName() const = 0;
+    virtual std::unique_ptr<TGraphic> Clone() const = 0;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool Empty() const = 0;
+
+    // Draws the whole graphic stretched into target.
+    virtual void Draw(QPainter& painter, const QRectF& target) const = 0;
+    // The graphic at its own size; transparent areas stay transparent where the kind has them.
+    virtual QImage ToImage() const = 0;
+
+    // The graphic's own data as stored after its class name in "Picture.Data".
+    virtual QByteArray SaveData() const = 0;
+    // Reads the graphic's own data; bytes are exactly what follows the class name.
+    virtual bool LoadData(const QByteArray& data, QString* error) = 0;
+
+protected:
+    TGraphic() = default;
+    TGraphic(const TGraphic&) = default;
+    TGraphic& operator=(const TGraphic&) = default;
+};

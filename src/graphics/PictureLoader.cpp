@@ -1,0 +1,184 @@
+// Loading picture files into TPicture by their extension, for every picture command of the program.
+#include "graphics/PictureLoader.h"
+#include "graphics/Bitmap.h"
+#include "graphics/BmpFile.h"
+#include "graphics/Icon.h"
+#include "graphics/Metafile.h"
+#include "platform/Screen.h"
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <functional>
+
+namespace PictureLoader {
+namespace {
+
+using Reader = std::function<std::unique_ptr<TGraphic>(const QByteArray&, const Options&, QString*)>;
+
+struct Format {
+    QStringList extensions;
+    Reader read;
+};
+
+bool Fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+std::unique_ptr<TGraphic> ReadBmp(const QByteArray& bytes, const Options&, QString* error)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    if (!bitmap->LoadFromBmp(bytes, error))
+        return nullptr;
+    return bitmap;
+}
+
+std::unique_ptr<TGraphic> ReadJpeg(const QByteArray& bytes, const Options& options, QString* error)
+{
+    QImage image;
+    if (!Jpeg::Decode(bytes, options.jpeg, &image, error))
+        return nullptr;
+    return std::make_unique<TBitmap>(image);
+}
+
+std::unique_ptr<TGraphic> ReadMetafile(const QByteArray& bytes, const Options&, QString* error)
+{
+    auto metafile = std::make_unique<TMetafile>();
+    if (!metafile->LoadFromBytes(bytes, error))
+        return nullptr;
+    return metafile;
+}
+
+std::unique_ptr<TGraphic> ReadIcon(const QByteArray& bytes, const Options& options, QString* error)
+{
+    auto icon = std::make_unique<TIcon>();
+    if (!icon->LoadData(bytes, error))
+        return nullptr;
+    if (!options.iconsAsBitmaps)
+        return icon;
+    return std::make_unique<TBitmap>(IconOnWhite(icon->ToImage()));
+}
+
+// PNG, GIF and TIFF through Qt's readers, flattened onto white as a 24-bit bitmap.
+std::unique_ptr<TGraphic> ReadOther(const QByteArray& bytes, const Options&, QString* error)
+{
+    BmpFile::EnsureAllocationLimit();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > BmpFile::kMaxPixels) {
+        Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+        return nullptr;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        Fail(error, QStringLiteral("Cannot decode picture: %1").arg(reader.errorString()));
+        return nullptr;
+    }
+    return std::make_unique<TBitmap>(IconOnWhite(image));
+}
+
+// SVG rendered at the screen's pixels per inch (its own units are 96 per inch) over white.
+std::unique_ptr<TGraphic> ReadSvg(const QByteArray& bytes, const Options&, QString* error)
+{
+    QSvgRenderer renderer(bytes);
+    if (!renderer.isValid()) {
+        Fail(error, QStringLiteral("Cannot read SVG picture"));
+        return nullptr;
+    }
+    const double scale = Screen::PixelsPerInch() / 96.0;
+    const QSizeF natural = renderer.defaultSize();
+    const QSize size(int(std::nearbyint(natural.width() * scale)), int(std::nearbyint(natural.height() * scale)));
+    if (size.isEmpty() || qint64(size.width()) * size.height() > BmpFile::kMaxPixels) {
+        Fail(error, QStringLiteral("SVG picture has an unusable size"));
+        return nullptr;
+    }
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(image.rect()));
+    painter.end();
+    return std::make_unique<TBitmap>(image.convertToFormat(QImage::Format_RGB888));
+}
+
+const QList<Format>& Formats()
+{
+    static const QList<Format> formats = {
+        {{QStringLiteral("bmp")}, ReadBmp},
+        {{QStringLiteral("jpg"), QStringLiteral("jif"), QStringLiteral("jpeg")}, ReadJpeg},
+        {{QStringLiteral("wmf"), QStringLiteral("emf")}, ReadMetafile},
+        {{QStringLiteral("ico")}, ReadIcon},
+        {{QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff")}, ReadOther},
+        {{QStringLiteral("svg")}, ReadSvg},
+    };
+    return formats;
+}
+
+const Format* FindFormat(const QString& extension)
+{
+    const QString ext = extension.toLower();
+    for (const Format& format : Formats())
+        if (format.extensions.contains(ext))
+            return &format;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList SupportedExtensions()
+{
+    QStringList all;
+    for (const Format& format : Formats())
+        all += format.extensions;
+    return all;
+}
+
+QImage IconOnWhite(const QImage& icon)
+{
+    QImage image(icon.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, icon);
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+bool LoadBytes(const QByteArray& bytes, const QString& extension, TPicture* picture, QString* error,
+               const Options& options)
+{
+    const Format* format = FindFormat(extension);
+    if (!format)
+        return Fail(error, QStringLiteral("Unsupported picture type \"%1\"").arg(extension));
+    std::unique_ptr<TGraphic> graphic = format->read(bytes, options, error);
+    if (!graphic)
+        return false;
+    picture->SetGraphic(std::move(graphic));
+    return true;
+}
+
+bool LoadFile(const QString& path, TPicture* picture, QString* error, const Options& options)
+{
+    const QFileInfo info(path);
+    if (!FindFormat(info.suffix()))
+        return Fail(error, QStringLiteral("Unsupported picture type: %1").arg(info.fileName()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, QStringLiteral("Cannot open %1: %2").arg(info.fileName(), file.errorString()));
+    if (file.size() > kMaxFileSize)
+        return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
+    const QByteArray bytes = file.readAll();
+    QString reason;
+    if (LoadBytes(bytes, info.suffix(), picture, &reason, options))
+        return true;
+    return Fail(error, QStringLiteral("%1: %2").arg(info.fileName(), reason));
+}
+
+} // namespace PictureLoader

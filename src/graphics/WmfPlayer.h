@@ -1,0 +1,26 @@
+// Playback of Windows metafiles (placeable or plain) onto a QPainter, their natural size and a record dump for tests.
+#pragma once
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace WmfPlayer {
+
+// Draws the metafile scaled into target (painter coordinates). Returns false with a reason in error when the
+// header is not a Windows metafile or a record is malformed; records before the fault are drawn.
+bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error);
+
+// Size in pixels at 96 dpi: from the placeable header's box and units per inch, else from the window extent.
+std::optional<QSizeF> NaturalSize(const QByteArray& bytes);
+
+// True when the bytes start with the placeable-metafile header.
+bool IsPlaceable(const QByteArray& bytes);
+
+// One line per record: its name and parameters, for tests and diagnostics.
+QStringList DumpRecords(const QByteArray& bytes);
+
+} // namespace WmfPlayer

@@ -1,0 +1,32 @@
+// TGPLabel: the text label with the "Text" item, the plain text dialog, the rotation submenu and grow-to-fit.
+#pragma once
+#include "objects/Gpbasel.h"
+#include <array>
+
+class TGPLabel : public TGBaseLabel {
+    Q_OBJECT
+public:
+    // Tag of the "Text" menu item (the action's data), by which descendants find it.
+    static constexpr int TextItemTag = 1000;
+
+    explicit TGPLabel(QObject* owner);
+
+    void Loaded() override;
+    void RefreshMenu() override;
+    void FontDialog() override;
+
+    // Opens the text dialog; true when it ended with OK.
+    virtual bool EditText();
+    void TextClick() { EditText(); }
+    void RotateClick(int angle) { SetAngle(angle); }
+
+    bool RotationMenuPresent() const { return m_rotationMenuPresent; }
+    QAction* TextItem() const { return m_textItem; }
+    QAction* RotationItem(int index) const { return m_rotationItems[size_t(index)]; }
+
+private:
+    QAction* m_textItem = nullptr;
+    QMenu* m_rotationMenu = nullptr;
+    std::array<QAction*, 4> m_rotationItems{};
+    bool m_rotationMenuPresent = false;
+};

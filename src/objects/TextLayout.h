@@ -1,0 +1,96 @@
+// Pure geometry of the text objects: effect offsets, the label layout pass, fits, and multi-line wrapping and placement.
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace TextLayout {
+
+// Rectangle with exclusive right and bottom edges (Left, Top, Right, Bottom), as the label code uses it.
+struct Box {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    Box Shifted(QPoint by) const { return {Left + by.x(), Top + by.y(), Right + by.x(), Bottom + by.y()}; }
+    bool operator==(const Box&) const = default;
+};
+
+// Alignment ordinals, in the order of TAlignment.
+enum Align { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+
+// Offset of the shadow copy for a direction ordinal (sdNone .. sdDown) and depth, in text coordinates.
+// A direction outside 0..5 keeps `current`.
+QPoint ShadowOffset(int direction, int depth, QPoint current);
+// Offset of the highlight copy for a direction ordinal (hdNone .. hdUp) and depth.
+QPoint HighlightOffset(int direction, int depth, QPoint current);
+
+// Font size in points used at a zoom factor: trunc(size × zoom) in single precision, unless zoom is exactly 1.
+int ZoomedFontSize(int points, float zoom);
+
+// True for the four quarter-turn angles a label accepts.
+bool IsQuarterTurn(int angle);
+
+// Box after an angle change: turned when the new angle's long side does not match the box's.
+QSize TurnedBox(int newAngle, QSize box);
+
+struct LabelInput {
+    int angle = 0;
+    int width = 0;          // current box
+    int height = 0;
+    QPoint shadow;          // shadow offset (dx, dy)
+    QPoint highlight;       // highlight offset
+    int alignment = AlignLeft;
+    int textHeight = 0;     // T: cell height plus internal and external leading
+    int textWidth = 0;      // W: width of the caption followed by one space
+};
+
+struct LabelLayout {
+    int width = 0;          // box after the size rules
+    int height = 0;
+    QPoint margin;          // room kept left and above for effects reaching that way
+    int crossExtent = 0;    // L: text height plus the effects' vertical reach
+    Box textRect;
+    Box shadowRect;
+    Box highlightRect;
+    QPoint textOrigin;
+    QPoint shadowOrigin;
+    QPoint highlightOrigin;
+};
+
+// The label layout pass: box size rules per angle, clip rectangles and text origins.
+LabelLayout LayoutLabel(const LabelInput& in);
+
+// Grow to fit after a text or font change (angle 0 only): never shrinks.
+// `captionPlusFiveWidth` is the width of the caption followed by five spaces.
+QSize GrowToFit(const LabelLayout& last, QSize box, int captionPlusFiveWidth, int captionHeight);
+
+// Box of a symbol label: 1.1 × the glyph, plus the furthest origin of the last layout.
+QSize SymbolFit(const LabelLayout& last, int glyphWidth, int glyphHeight);
+
+// Columns of the symbol selector grid for its font size in points.
+int SymbolGridColumns(int points);
+// Caption of the symbol selector's font button.
+QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool italic);
+
+// ---- Multi-line text ----
+
+// Width a single-line bordered edit box loses to its frame (2 pixels a side) and inner margins (2 a side).
+constexpr int kEditBoxLoss = 8;
+
+using MeasureWidth = std::function<int(const QString&)>;
+
+// Breaks the lines into display lines no wider than `availableWidth`: at spaces where possible, inside a
+// word only when the word alone is too wide. Each entry of `items` starts a new display line.
+QStringList WrapLines(const QStringList& items, int availableWidth, const MeasureWidth& width);
+
+// The lines drawn for a source list: "<blank>" alone for an empty list, or added below a single blank line.
+QStringList WithPlaceholder(QStringList lines);
+inline const QString kBlankPlaceholder = QStringLiteral("<blank>");
+
+// Left edge of a line by alignment: right leaves one pixel free, centre sits one pixel right of exact.
+int LineX(int alignment, int boxWidth, int lineWidth);
+
+} // namespace TextLayout

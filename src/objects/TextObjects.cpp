@@ -1,0 +1,163 @@
+// The text objects' shared services: registration with the card panel, font conversions, symbol display text
+// and the personal information a card label offers.
+#include "objects/TextObjects.h"
+#include "objects/Ggetsym.h"
+#include "objects/Gpmlabel.h"
+#include "objects/Gpslabel.h"
+#include "objects/TextProperties.h"
+#include "objects/gbclabel32.h"
+#include "surface/ClassRegistry.h"
+#include "surface/Gbasepnl.h"
+#include "platform/Fonts.h"
+#include <QHash>
+
+namespace TextObjects {
+
+namespace {
+
+// Ordinals of the card panel's tools that create text objects.
+constexpr int kLabelTool = 1;
+constexpr int kSymbolTool = 2;
+constexpr int kMultiLineTool = 3;
+
+PersonalInfoProvider& Provider()
+{
+    static PersonalInfoProvider provider;
+    return provider;
+}
+
+// Whether a family draws symbol codes (cached: the symbol family list asks the font database).
+bool IsSymbolFamily(const QString& fontName)
+{
+    static QHash<QString, bool> cache;
+    const QString key = fontName.toLower();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const QString resolved = Fonts::Resolve(fontName);
+        const QStringList symbols = Fonts::SymbolFamilies();
+        const bool symbol = symbols.contains(resolved, Qt::CaseInsensitive)
+                            || symbols.contains(fontName, Qt::CaseInsensitive);
+        it = cache.insert(key, symbol);
+    }
+    return *it;
+}
+
+// The new object takes the panel's font (text and multi-line tools).
+void TakePanelFont(TGGraphicControl& object)
+{
+    if (object.Panel())
+        object.Font().Assign(object.Panel()->PanelFont());
+}
+
+void RegisterTools()
+{
+    TGClassRegistry& registry = TGClassRegistry::Instance();
+    TGClassRegistry::Tool label;
+    label.className = QStringLiteral("TGBusinessCardLabel");
+    label.parentBeforeLoaded = true;
+    label.prepare = [](TGGraphicControl& o) {
+        static_cast<TGBaseLabel&>(o).SetCaption(QStringLiteral("Text"));
+        TakePanelFont(o);
+    };
+    label.openEditor = [](TGGraphicControl& o) {
+        auto& card = static_cast<TGBusinessCardLabel&>(o);
+        TakePanelFont(card);
+        card.SetLayoutNeeded();
+        card.EditText();
+        return true;
+    };
+    registry.RegisterTool(kLabelTool, label);
+
+    TGClassRegistry::Tool symbol;
+    symbol.className = QStringLiteral("TGSymbolLabel");
+    symbol.openEditor = [](TGGraphicControl& o) {
+        static_cast<TGSymbolLabel&>(o).SymbolSelectorClick();
+        return true;
+    };
+    registry.RegisterTool(kSymbolTool, symbol);
+
+    TGClassRegistry::Tool multiLine;
+    multiLine.className = QStringLiteral("TGMultiLineLabel");
+    multiLine.prepare = TakePanelFont;
+    multiLine.openEditor = [](TGGraphicControl& o) {
+        auto& text = static_cast<TGMultiLineLabel&>(o);
+        TakePanelFont(text);
+        text.EditText();
+        text.FitToText();
+        return true;
+    };
+    registry.RegisterTool(kMultiLineTool, multiLine);
+}
+
+} // namespace
+
+void RegisterTextObjects()
+{
+    TGClassRegistry& registry = TGClassRegistry::Instance();
+    registry.Register<TGPLabel>();
+    registry.Register<TGBusinessCardLabel>();
+    registry.Register<TGSymbolLabel>();
+    registry.Register<TGMultiLineLabel>();
+    TextProperties::Register();
+    RegisterTools();
+}
+
+const QStringList& PersonalInfoLabels()
+{
+    static const QStringList labels{"Name", "Company", "Title", "Address 1", "Address 2",
+                                    "Address 3", "Phone 1", "Phone 2", "EMail", "Fax"};
+    return labels;
+}
+
+void SetPersonalInfoProvider(PersonalInfoProvider provider)
+{
+    Provider() = std::move(provider);
+}
+
+std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel)
+{
+    if (!panel || !Provider())
+        return std::nullopt;
+    return Provider()(panel);
+}
+
+FontChoice ToFontChoice(const TFont& font)
+{
+    FontChoice choice;
+    choice.name = font.Name();
+    choice.size = font.Size();
+    choice.bold = font.Style().Contains(fsBold);
+    choice.italic = font.Style().Contains(fsItalic);
+    choice.underline = font.Style().Contains(fsUnderline);
+    choice.strikeOut = font.Style().Contains(fsStrikeOut);
+    choice.color = font.Color();
+    return choice;
+}
+
+void ApplyFontChoice(TFont& font, const FontChoice& choice)
+{
+    TFontStyles style;
+    if (choice.bold) style.Include(fsBold);
+    if (choice.italic) style.Include(fsItalic);
+    if (choice.underline) style.Include(fsUnderline);
+    if (choice.strikeOut) style.Include(fsStrikeOut);
+    font.SetName(choice.name);
+    font.SetSize(choice.size);
+    font.SetStyle(style);
+    font.SetColor(choice.color);
+}
+
+QString SymbolDisplayText(const QString& fontName, const QString& caption)
+{
+    if (!IsSymbolFamily(fontName))
+        return caption;
+    const QString family = Fonts::Resolve(fontName);
+    QString text;
+    for (const QChar ch : caption) {
+        const int code = ch.unicode();
+        text += code >= 0x20 && code <= 0xFF ? Fonts::SymbolCharToString(family, code) : QString(ch);
+    }
+    return text;
+}
+
+} // namespace TextObjects

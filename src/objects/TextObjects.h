@@ -1,0 +1,33 @@
+// The text objects' shared services: registration with the card panel, font conversions, symbol display text
+// and the personal information a card label offers.
+#pragma once
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class TGBasePanel;
+
+namespace TextObjects {
+
+// Registers the stream classes TGPLabel, TGBusinessCardLabel, TGSymbolLabel and TGMultiLineLabel with their
+// property tables, and the text, symbol and multi-line drawing tools. Safe to call more than once.
+void RegisterTextObjects();
+
+// The ten personal-information captions of the card label's submenu, in order.
+const QStringList& PersonalInfoLabels();
+// The personal information of a panel: ten strings, or nothing when the panel is not a card panel.
+using PersonalInfoProvider = std::function<std::optional<QStringList>(const TGBasePanel*)>;
+void SetPersonalInfoProvider(PersonalInfoProvider provider);
+std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel);
+
+// Font record conversions for the font dialog.
+FontChoice ToFontChoice(const TFont& font);
+void ApplyFontChoice(TFont& font, const FontChoice& choice);
+
+// The string drawn for a caption in the named font: in a symbol font every code 32..255 shows that
+// font's glyph for the code; other fonts draw the caption as it is.
+QString SymbolDisplayText(const QString& fontName, const QString& caption);
+
+} // namespace TextObjects

@@ -1,0 +1,128 @@
+// Qt implementation of the modal boxes and common dialogs, and the switch that lets tests install another.
+#include "platform/Dialogs.h"
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+
+QFont ToQFont(const FontChoice& choice)
+{
+    QFont font(choice.name, choice.size);
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
+    font.setUnderline(choice.underline);
+    font.setStrikeOut(choice.strikeOut);
+    return font;
+}
+
+FontChoice FromQFont(const QFont& font, TColor color)
+{
+    FontChoice choice;
+    choice.name = font.family();
+    choice.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    choice.bold = font.bold();
+    choice.italic = font.italic();
+    choice.underline = font.underline();
+    choice.strikeOut = font.strikeOut();
+    choice.color = color;
+    return choice;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
+{
+    QFileDialog dialog(parent, options.title, options.initialDir, options.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(options.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+class QtDialogs final : public IDialogs {
+public:
+    void Information(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    bool Question(QWidget* parent, const QString& text, const QString& caption) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    void Error(QWidget* parent, const QString& text, const QString& caption) override
+    {
+        QMessageBox box(QMessageBox::Critical, caption.isEmpty() ? QStringLiteral("Error") : caption, text,
+                        QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    std::optional<QString> OpenFile(QWidget* parent, const FileDialogOptions& options) override
+    {
+        return RunFileDialog(parent, options, false);
+    }
+
+    std::optional<QString> SaveFile(QWidget* parent, const FileDialogOptions& options) override
+    {
+        return RunFileDialog(parent, options, true);
+    }
+
+    std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) override
+    {
+        const QColor color = QColorDialog::getColor(ColorToQColor(initial), parent);
+        return color.isValid() ? std::optional<TColor>(QColorToColor(color)) : std::nullopt;
+    }
+
+    // Qt's font dialog has no colour list: the colour comes back as it went in.
+    std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) override
+    {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, ToQFont(initial), parent);
+        return ok ? std::optional<FontChoice>(FromQFont(font, initial.color)) : std::nullopt;
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+std::unique_ptr<IDialogs>& Installed()
+{
+    static std::unique_ptr<IDialogs> installed;
+    return installed;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+IDialogs& Get()
+{
+    static QtDialogs qtDialogs;
+    if (const auto& installed = Installed())
+        return *installed;
+    return qtDialogs;
+}
+
+std::unique_ptr<IDialogs> Install(std::unique_ptr<IDialogs> dialogs)
+{
+    std::swap(Installed(), dialogs);
+    return dialogs;
+}
+
+void Information(const QString& text, QWidget* parent) { Get().Information(parent, text); }
+
+bool Question(const QString& text, const QString& caption, QWidget* parent) { return Get().Question(parent, text, caption); }
+
+void Error(const QString& text, const QString& caption, QWidget* parent) { Get().Error(parent, text, caption); }
+
+void Beep() { Get().Beep(); }
+
+} // namespace Dialogs

@@ -1,0 +1,25 @@
+// Help: opens the HTML help pages by context number or at the contents, in one reused help window.
+#pragma once
+#include <QString>
+
+class HelpWindow;
+
+namespace Help {
+
+// Folder of the help pages; by default "help" in the program folder (any case).
+void SetFolder(const QString& folder);
+QString Folder();
+
+// The page file shown for a context number: "<context>.html" when it exists, else "index.html"; empty
+// when there is no help at all.
+QString PageFor(int context);
+
+// Opens the page of a context number (the contents when the topic has no page). Missing help reports nothing.
+void ShowTopic(int context);
+// Opens the contents page "index.html".
+void ShowContents();
+
+// The help window while it exists (nullptr before the first page was shown).
+HelpWindow* Window();
+
+} // namespace Help

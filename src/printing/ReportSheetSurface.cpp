@@ -1,0 +1,36 @@
+// The sheet walk's drawing surface on a report.
+#include "printing/ReportSheetSurface.h"
+#include "report/BaseReport.h"
+
+namespace {
+constexpr TColor kPreviewOutline = clSilver;
+constexpr int kPreviewPenWidth = -1;           // the report's thinnest inch-based pen
+} // namespace
+
+double ReportSheetSurface::PageHeight() const { return m_report.PageHeight(); }
+
+void ReportSheetSurface::NewPage() { m_report.NewPage(); }
+
+void ReportSheetSurface::OutlineCard(const QRectF& inches) { Rectangle(inches); }
+
+void ReportSheetSurface::PreviewOutline(const QRectF& inches)
+{
+    m_report.SetBrush(clBlack, Qt::NoBrush);
+    m_report.SetPen(kPreviewOutline, Qt::SolidLine, kPreviewPenWidth, QPainter::CompositionMode_SourceOver);
+    Rectangle(inches);
+}
+
+void ReportSheetSurface::Rectangle(const QRectF& inches)
+{
+    m_report.Rectangle(inches.left(), inches.top(), inches.right(), inches.bottom());
+}
+
+int ReportSheetSurface::PrepareJob(TBaseReport& report, bool rotated, int sheets, bool toPrinter)
+{
+    if (rotated)
+        report.SetOrientation(poLandscape);
+    const SheetJobPlan plan = SheetGeometry::PlanJob(sheets, toPrinter, report.MaxCopies());
+    if (plan.ReportCopies > 1)
+        report.SetCopies(plan.ReportCopies);
+    return plan.Pages;
+}

@@ -1,0 +1,212 @@
+// TGGraphicControl: the window-less base of every card object, with its context menu and shared unit routines.
+#pragma once
+#include "platform/Canvas.h"
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TBaseReport;
+class TGBasePanel;
+
+// Reading and writing states of a component (the object stream sets them).
+enum TComponentStateFlag : quint8 { csLoading = 1, csReading = 2, csWriting = 4, csDestroying = 8 };
+
+// A rectangle as the card's operations give it: right and bottom are exclusive edges.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// One mouse event as the panel delivers it to an object: pos relative to the object.
+struct TMouseArgs {
+    Qt::MouseButton button = Qt::NoButton;   // the button that changed (press, release); NoButton on moves
+    Qt::MouseButtons buttons;                 // buttons held
+    Qt::KeyboardModifiers modifiers;          // Shift, Ctrl, Alt
+    QPoint pos;                               // relative to the receiver
+    QPoint globalPos;                         // screen position, for pop-up menus
+};
+
+// A card object. Its QObject parent is its owner (names are unique among the owner's children); the design
+// panel it lies on is its parent panel. Bounds are pixels of the panel at the current zoom.
+//
+// A descendant draws itself in Paint() on Canvas() with the origin at its own top-left corner, and, when
+// IsOwnCanvas() is true (painting on the panel, not exporting), ends with DrawSelectionGrips() and
+// CheckBounds(). Every class that the object stream creates must carry Q_OBJECT so that its class name
+// is its metaobject's name.
+class TGGraphicControl : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool Locked READ Locked WRITE SetLocked)
+    Q_PROPERTY(bool Unselectable READ Unselectable WRITE SetUnselectable)
+public:
+    using MouseHandler = std::function<void(TGGraphicControl& sender, const TMouseArgs& args)>;
+    using DblClickHandler = std::function<void(TGGraphicControl& sender, const TMouseArgs& args)>;
+
+    explicit TGGraphicControl(QObject* owner);
+    ~TGGraphicControl() override;
+
+    // Class name as written in the object stream ("TBCShapes").
+    QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    QObject* Owner() const { return parent(); }
+    QString Name() const { return objectName(); }
+    void SetName(const QString& name) { setObjectName(name); }
+
+    // Parent panel: the design panel the object lies on, or none. Setting it adds the object on top of the
+    // panel's z-order (or removes it from the old panel).
+    TGBasePanel* Panel() const { return m_panel.data(); }
+    void SetParentPanel(TGBasePanel* panel);
+
+    // Bounds. Every change repaints and runs the bounds-changed step (unless reading or loading).
+    int Left() const { return m_bounds.left(); }
+    int Top() const { return m_bounds.top(); }
+    int Width() const { return m_bounds.width(); }
+    int Height() const { return m_bounds.height(); }
+    QRect BoundsRect() const { return m_bounds; }           // (Left, Top, Width, Height)
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    // True when the point (relative to the object) hits it; the panel routes mouse events by it.
+    virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    // The object's font; a change of it repaints and sends the change notification.
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font) { m_font.Assign(font); }
+
+    // Reading/writing state.
+    bool HasState(TComponentStateFlag flag) const { return (m_state & flag) != 0; }
+    void SetState(TComponentStateFlag flag, bool on);
+    bool IsReadingOrLoading() const { return HasState(csReading) || HasState(csLoading); }
+
+    // Published properties.
+    bool Locked() const { return m_locked; }
+    void SetLocked(bool locked);
+    bool Unselectable() const { return m_unselectable; }
+    void SetUnselectable(bool unselectable);
+
+    // Zoom: rescales the bounds by NewFactor / current factor (single precision, rounded half to even).
+    float ZoomFactor() const { return m_zoomFactor; }
+    void SetZoomFactor(float newFactor);
+    void StoreZoomFactor(float factor) { m_zoomFactor = factor; }   // plain copy, no rescaling
+
+    // Drawing canvas: the object's own screen canvas unless PaintToCanvas has replaced it.
+    TCanvas& Canvas() { return *m_canvas; }
+    TCanvas& OwnCanvas() { return m_ownCanvas; }
+    bool IsOwnCanvas() const { return m_canvas == &m_ownCanvas; }
+
+    // Called instead of opening the context menu on a double click, when set (the rich text editor).
+    std::function<void()> DoubleClickEditAction;
+
+    // Mouse event handlers; the panel installs its own (wiring). Unwired events do nothing.
+    MouseHandler OnMouseDown;
+    MouseHandler OnMouseMove;
+    MouseHandler OnMouseUp;
+    DblClickHandler OnDblClick;
+    // Deliveries from the panel's mouse routing.
+    void MouseDown(const TMouseArgs& args) { if (OnMouseDown) OnMouseDown(*this, args); }
+    void MouseMove(const TMouseArgs& args) { if (OnMouseMove) OnMouseMove(*this, args); }
+    void MouseUp(const TMouseArgs& args) { if (OnMouseUp) OnMouseUp(*this, args); }
+    void DblClick(const TMouseArgs& args) { if (OnDblClick) OnDblClick(*this, args); }
+    virtual void MouseEnter() {}
+    virtual void MouseLeave();
+
+    // Virtual operations, in the order the object kinds rely on.
+    virtual void CheckBounds();                               // bounds-changed check
+    virtual void RefreshMenu() {}                             // before the context menu pops up
+    virtual void ApplyFont(const TFont& font) { Q_UNUSED(font); }
+    // Draws the object on the report's current page with the card's top-left corner at (x, y) inches.
+    virtual void PrintTo(TBaseReport& report, double x, double y) { Q_UNUSED(report); Q_UNUSED(x); Q_UNUSED(y); }
+    // Load-completed step: builds the context menu; descendants call it first, then append their items.
+    virtual void Loaded();
+    // Draws the object on Canvas(); the base draws only the selection grips.
+    virtual void Paint();
+
+    // Change notification: asks the design panel to raise its design-changed event.
+    void NotifyChange();
+    // Repaint request for the object's area.
+    void Invalidate();
+    // Grips around the object on the panel's canvas while it is selected.
+    void DrawSelectionGrips();
+
+    // The context menu (exists from Loaded() on).
+    QMenu* PopupMenu() const { return m_menu.get(); }
+    QAction* LockedItem() const { return m_lockedItem; }
+    void ShowContextMenu(const QPoint& globalPos);
+
+    // Context menu commands.
+    void BringToFrontClick();
+    void SendToBackClick();
+    void CutClick();
+    void CopyClick();
+    void DeleteClick();
+    void CloneClick();
+    void LockedClick();
+    void UnselectableClick();
+    void CenterVerticallyClick();
+    void CenterHorizontallyClick();
+
+    // Paints the object into a foreign canvas with its top-left corner at (x, y); no grips appear.
+    static void PaintToCanvas(TGGraphicControl& object, TCanvas& canvas, int x, int y);
+
+protected:
+    // Adds a menu item with a caption and an action to the context menu.
+    QAction* AddMenuItem(const QString& caption, std::function<void()> action);
+    void AddMenuSeparator();
+    // Called when the font changed: repaint and notify (not while reading or loading).
+    virtual void FontChanged();
+
+private:
+    void BuildBaseMenu();
+    void AfterCentring();
+
+    QAction* m_lockedItem = nullptr;
+    TCanvas m_ownCanvas;
+    TCanvas* m_canvas = &m_ownCanvas;
+    bool m_inCheckBounds = false;
+    float m_zoomFactor = 1.0f;
+    std::unique_ptr<QMenu> m_menu;
+    TRect m_lastBounds;            // all zero = not yet seen
+    bool m_locked = false;
+    bool m_unselectable = false;
+
+    QPointer<TGBasePanel> m_panel;
+    QRect m_bounds;
+    bool m_visible = true;
+    TFont m_font;
+    quint8 m_state = 0;
+};
+
+// Text trimming: leading spaces, trailing spaces, both (trailing first). Only the space character counts.
+QString TrimLeadingSpaces(const QString& text);
+QString TrimTrailingSpaces(const QString& text);
+QString TrimSpaces(const QString& text);
+
+// Places a dialog as every dialog of the program is placed when it opens: centred over the main window
+// (or the screen when that is maximized or the result would not fit).
+void PlaceDialog(QWidget* dialog, QWidget* mainWindow);
+
+// A quarter turn clockwise of a picture (background art on vertical cards).
+QImage RotateBitmapQuarter(const QImage& image);
+
+// Round half to even of a single-precision value, as the program's "rounded" everywhere.
+int RoundHalfEven(float value);
+int RoundHalfEven(double value);

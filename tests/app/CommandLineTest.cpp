@@ -1,0 +1,67 @@
+// Command line: the designer, the batch modes and the errors for bad arguments.
+#include "app/CommandLine.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Split(const char* line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(CommandLine, GoodArguments)
+{
+    using M = CommandLine::Mode;
+    const struct {
+        const char* args;
+        M mode;
+        const char* home;
+        const char* document;
+        const char* output;
+        int sheets;
+        bool outline;
+        bool border;
+    } cases[] = {
+        {"", M::Designer, "", "", "", 1, false, false},
+        {"card.QLF", M::Designer, "", "card.QLF", "", 1, false, false},
+        {"--home /tmp/h card.qlf", M::Designer, "/tmp/h", "card.qlf", "", 1, false, false},
+        {"--print-pdf out.pdf --sheets 3 --outline c.QLF", M::PrintPdf, "", "c.QLF", "out.pdf", 3, true, false},
+        {"--home H --export a.png --border c.QLF", M::Export, "H", "c.QLF", "a.png", 1, false, true},
+        {"--resave in.QLF out.QLF", M::Resave, "", "in.QLF", "out.QLF", 1, false, false},
+        {"--demo shot.png", M::Demo, "", "", "shot.png", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = ParseCommandLine(Split(c.args));
+        EXPECT_TRUE(cl.error.isEmpty()) << c.args << ": " << cl.error.toStdString();
+        EXPECT_EQ(cl.mode, c.mode) << c.args;
+        EXPECT_EQ(cl.home, QLatin1String(c.home)) << c.args;
+        EXPECT_EQ(cl.document, QLatin1String(c.document)) << c.args;
+        EXPECT_EQ(cl.output, QLatin1String(c.output)) << c.args;
+        EXPECT_EQ(cl.sheets, c.sheets) << c.args;
+        EXPECT_EQ(cl.outline, c.outline) << c.args;
+        EXPECT_EQ(cl.border, c.border) << c.args;
+    }
+}
+
+TEST(CommandLine, BadArgumentsGiveOneMessage)
+{
+    const char* cases[] = {
+        "--home",                                  // value missing
+        "--print-pdf out.pdf",                     // no document
+        "--print-pdf out.pdf --sheets 0 c.QLF",    // sheets out of range
+        "--print-pdf out.pdf --sheets x c.QLF",
+        "--export a.png --resave b c",             // two modes
+        "--resave only.QLF",
+        "--sheets 2 c.QLF",                        // option of another mode
+        "--border c.QLF",
+        "--frobnicate",
+        "a.QLF b.QLF",
+    };
+    for (const char* c : cases) {
+        const CommandLine cl = ParseCommandLine(Split(c));
+        EXPECT_FALSE(cl.error.isEmpty()) << c;
+        EXPECT_FALSE(cl.error.contains(QLatin1Char('\n'))) << c;
+    }
+}
