@@ -1,8 +1,11 @@
 // Start-up of the program: command line, single instance, main window or batch modes.
 #include "app/Application.h"
+#include "app/BatchDialogs.h"
 #include "app/CommandLine.h"
 #include "app/Justone.h"
 #include "app/Main.h"
+#include "objects/CardObjects.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
@@ -74,6 +77,7 @@ int RunDesigner(const CommandLine& cl)
     QApplication::setApplicationDisplayName(QString());
     QApplication::restoreOverrideCursor();
     TMainScreen window;
+    window.SetStartupDocument(cl.document);
     Placement::SetMainWindow(&window);
     guard.SetActivationHandler([&window](const QString& file) { window.ActivateFromOtherInstance(file); });
     window.show();
@@ -101,6 +105,9 @@ int RunKestrion(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
     PrepareProgramFolder(cl.home);
     Fonts::Initialize();
+    RegisterCardObjects();
+    if (cl.IsBatch())
+        Dialogs::Install(std::make_unique<TBatchDialogs>());
 
     switch (cl.mode) {
     case CommandLine::Mode::Demo:

@@ -6,6 +6,7 @@ namespace {
 constexpr int kMaxSheets = 9999;
 
 struct Parser {
+    explicit Parser(const QStringList& a) : args(a) {}
     const QStringList& args;
     int i = 0;
     CommandLine cl;
@@ -108,7 +109,7 @@ struct Parser {
 
 CommandLine ParseCommandLine(const QStringList& args)
 {
-    Parser p{args};
+    Parser p(args);
     for (; p.i < args.size(); ++p.i) {
         const QString& a = args[p.i];
         if (a.startsWith(QLatin1String("--")) || a == QLatin1String("-h")) {

@@ -1,5 +1,6 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #include "app/Main.h"
+#include "app/MRUList.h"
 #include "app/Splash.h"
 #include "app/ToolGlyphs.h"
 #include "platform/Dialogs.h"
@@ -11,11 +12,15 @@
 #include "platform/Screen.h"
 #include "surface/GHandle.h"
 #include "surface/Gbcpanel32.h"
+#include "surface/Loadbg.h"
+#include "surface/Persinfo.h"
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,11 +76,15 @@ int RoundEven(double v) { return int(std::nearbyint(v)); }
 } // namespace
 
 struct TMainScreen::MenuItem {
+    MenuItem(const char* n, const char* c, void (TMainScreen::*h)() = nullptr, QKeySequence k = {}, bool sep = false)
+        : name(n), caption(c), handler(h), shortcut(std::move(k)), separatorAfter(sep)
+    {
+    }
     const char* name;
     const char* caption;
-    void (TMainScreen::*handler)() = nullptr;   // nullptr: not built yet
+    void (TMainScreen::*handler)();   // nullptr: not built yet
     QKeySequence shortcut;
-    bool separatorAfter = false;
+    bool separatorAfter;
 };
 
 TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
@@ -101,12 +110,12 @@ void TMainScreen::BuildMenus()
 {
     using M = TMainScreen;
     const std::vector<MenuItem> file = {
-        {"mnuNew", "&New - Blank"},
+        {"mnuNew", "&New - Blank", &M::New1Click},
         {"mnuNewFromTemplate", "New - Select From Templates"},
-        {"mnuOpen", "&Open"},
-        {"mnuDelete", "&Delete", nullptr, {}, true},
-        {"mnuSave", "Save", nullptr, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"mnuSaveAs", "Save &As..."},
+        {"mnuOpen", "&Open", &M::Open1Click},
+        {"mnuDelete", "&Delete", &M::Delete1Click, {}, true},
+        {"mnuSave", "Save", &M::mnuSaveClick, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuSaveAs", "Save &As...", &M::mnuSaveAsClick},
         {"mnuSaveAsBitmap", "Save As Bitmap"},
         {"mnuSaveAsJPG", "Save As JPG", nullptr, {}, true},
         {"mnuPrint", "&Print"},
@@ -118,11 +127,11 @@ void TMainScreen::BuildMenus()
         {"Exit1", "E&xit", &M::Exit1Click},
     };
     const std::vector<MenuItem> edit = {
-        {"mnuDefaultFont", "&Default Font - "},
+        {"mnuDefaultFont", "&Default Font - ", &M::mnuDefaultFontClick},
         {"mnuChangeAllFonts", "Change all fonts to..."},
-        {"mnuPersonalInformation", "&Personal Information"},
-        {"mnuBackgroundArt", "&Set or Change Background Art", nullptr, {}, true},
-        {"mnuSaveLayoutDefault", "Save Current Layout as Default"},
+        {"mnuPersonalInformation", "&Personal Information", &M::PersonalInformationClick},
+        {"mnuBackgroundArt", "&Set or Change Background Art", &M::BackgroundArtClick, {}, true},
+        {"mnuSaveLayoutDefault", "Save Current Layout as Default", &M::SaveCurrentLayoutasDefault1Click},
         {"ChangeCardLayout1", "Change Business Card Layout"},
     };
     const std::vector<MenuItem> help = {
@@ -134,7 +143,8 @@ void TMainScreen::BuildMenus()
         {"mnuBonusArtwork", "Visit the Bonus Artwork Web Page"},
         {"mnuWebsite", "Visit Our Internet Website"},
     };
-    BuildMenu(menuBar()->addMenu(QStringLiteral("&File")), file);
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    BuildMenu(m_fileMenu, file);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Edit")), edit);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Help")), help);
 
@@ -229,7 +239,6 @@ void TMainScreen::BuildToolBar()
     layout->addWidget(m_zoomCaption);
     layout->addWidget(zoomIn);
     layout->addStretch(1);
-    setMenuWidget(nullptr);
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -316,8 +325,23 @@ void TMainScreen::FormCreate()
     PrinterAvailable = false;
     Loading = true;
     SelectAllLabels();
-    // Preferences, the default layout and the personal information are read here once they exist.
+    LoadPreferences();
+    LoadLayoutPreferences();
+    LoadPersonalInformation();
+    SetCardSizeFromInches();
+    SetCardOrientation(BusinessCardPanel->VerticalCard());
+    SetDefaultFontCaption();
+    BusinessCardPanel->SetPersonalInformation(PersonalValues);
     SetChangesMade(false);
+    RecentFiles = new TMRUFileList(this);
+    RecentFiles->SetFileMenu(m_fileMenu);
+    RecentFiles->RemoveOnClick = true;
+    RecentFiles->SetMaximum(5);
+    RecentFiles->OnMRUItemClick = [this](TMRUFileList&, const QString& path) { OpenRecent(path); };
+    RecentFiles->AutoSaveName = ProgramFolder::PreferencesFile();
+    RecentFiles->AutoSaveKey = QStringLiteral("MRU");
+    RecentFiles->AutoSave = false;
+    RecentFiles->Load();
     ProgramFolder::CreateDataFolders();
     Action(QStringLiteral("mnuWriteIni"))
         ->setVisible(QFileInfo::exists(ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("IAmDeveloping.dat"))));
@@ -348,11 +372,18 @@ void TMainScreen::FormActivate()
     QApplication::processEvents();
     BusinessCardPanel->SetShape(lsRectangle);
     const int ppi = Screen::PixelsPerInch();
-    BusinessCardPanel->resize(RoundEven(ppi * 3.5), RoundEven(ppi * 2.0));
-    m_cardHost->resize(BusinessCardPanel->size() + QSize(40, 40));
-    BusinessCardPanel->move(20, 20);
+    BusinessCardPanel->resize(RoundEven(double(ppi) * double(Layout.Width)),
+                              RoundEven(double(ppi) * double(Layout.Height)));
+    ResizeCardHost();
     BusinessCardPanel->show();
     QApplication::processEvents();
+    setCursor(Qt::ArrowCursor);
+    unsetCursor();
+    if (!m_startupDocument.isEmpty())
+        OpenBCFile(QFileInfo(m_startupDocument).absoluteFilePath());
+    else if (!RecentFiles->Items().isEmpty() && QFileInfo::exists(RecentFiles->Items().first()))
+        OpenBCFile(RecentFiles->Items().first());
+    Loading = true;
     SetChangesMade(false);
     QApplication::processEvents();
     connect(BusinessCardPanel, &TGBasePanel::LabelChangedEvent, this, &TMainScreen::OnLabelChanged);
@@ -447,7 +478,7 @@ void TMainScreen::ApplyZoom(float factor)
     const bool wasLoading = Loading;
     Loading = true;
     BusinessCardPanel->SetZoom(factor);
-    m_cardHost->resize(BusinessCardPanel->size() + QSize(40, 40));
+    ResizeCardHost();
     Loading = wasLoading;
     m_zoomCaption->setText(ZoomCaptionText());
     QApplication::processEvents();
@@ -538,12 +569,25 @@ void TMainScreen::CancelbuttonClick()
 
 void TMainScreen::Exit1Click()
 {
+    if (!CheckSaveNeeded())
+        return;
     ChangesMade = false;
     close();
 }
 
+void TMainScreen::ResizeCardHost()
+{
+    constexpr int kMargin = 20;
+    m_cardHost->resize(BusinessCardPanel->size() + QSize(2 * kMargin, 2 * kMargin));
+    BusinessCardPanel->move(kMargin, kMargin);
+}
+
 void TMainScreen::closeEvent(QCloseEvent* event)
 {
+    if (!CheckSaveNeeded()) {
+        event->ignore();
+        return;
+    }
     try {
         Profile prefs(ProgramFolder::PreferencesFile());
         Placement::Save(*this, prefs, QStringLiteral("TMainScreen"));
@@ -568,9 +612,77 @@ void TMainScreen::OpenWebPage(const QString& url) { QDesktopServices::openUrl(QU
 
 void TMainScreen::ActivateFromOtherInstance(const QString& file)
 {
-    Q_UNUSED(file);
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+    if (file.isEmpty() || !m_activatedOnce)
+        return;
+    if (!IsDocumentPath(file)) {
+        Dialogs::Information(QStringLiteral("Must be a QLF (Kestrion) file"), this);
+        return;
+    }
+    if (CheckSaveNeeded())
+        OpenBCFile(file);
+}
+
+void TMainScreen::SetStartupDocument(const QString& path) { m_startupDocument = path; }
+
+bool TMainScreen::IsDocumentPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("QLF"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- Personal information and background art ------------------------------------------------------------
+
+void TMainScreen::PersonalInformationClick()
+{
+    TPersonalInformation dialog(this);
+    LoadPersonalInformation();
+    dialog.SetValues(PersonalValues);
+    Placement::PlaceDialog(dialog);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    PersonalValues = dialog.Values();
+    try {
+        SavePersonalInformation();
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Personal Information"), this);
+    }
+    BusinessCardPanel->SetPersonalInformation(PersonalValues);
+}
+
+void TMainScreen::BackgroundArtClick()
+{
+    TLoadBackGround dialog(this);
+    const QString bgFolder = ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("BG"));
+    dialog.SetDirectory(bgFolder);
+    dialog.SetVertical(Layout.UsePortrait);
+    constexpr int kResize = 100;
+    const QSize size = dialog.sizeHint();
+    dialog.resize(Layout.UsePortrait ? QSize(size.width() - kResize, size.height() + kResize / 2)
+                                     : QSize(size.width(), size.height() + kResize));
+    Placement::PlaceDialog(dialog);
+    // The list shows the "BG" folder, so the current file is found there by its name.
+    if (!BackgroundFileName.isEmpty())
+        dialog.SelectFile(QFileInfo(BackgroundFileName).fileName());
+    const int result = RunDialog(dialog);
+    if (result == QDialog::Accepted) {
+        BackgroundFileName = dialog.FileName();
+        BusinessCardPanel->LoadColorPicture(BackgroundFileName);
+    } else if (result == TLoadBackGround::NoneResult) {
+        BackgroundFileName.clear();
+        BusinessCardPanel->ClearColorPicture();
+    } else {
+        return;
+    }
+    BusinessCardPanel->update();
+    SetChangesMade(true);
+}
+
+int TMainScreen::RunDialog(QDialog& dialog)
+{
+    if (DialogRunner)
+        return DialogRunner(dialog);
+    return dialog.exec();
 }

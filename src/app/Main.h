@@ -1,5 +1,7 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #pragma once
+#include "printing/CardLayout.h"
+#include "printing/PrinterNudges.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -8,6 +10,7 @@
 
 class QAction;
 class QButtonGroup;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -15,6 +18,7 @@ class QScrollArea;
 class QToolButton;
 class QWidget;
 class TGBusinessCardPanel32;
+class TMRUFileList;
 class TReportPrinter;
 
 class TMainScreen : public QMainWindow {
@@ -38,6 +42,10 @@ public:
     bool PrintToPrinter = true;
     bool OutlineOnly = false;
     bool PrinterAvailable = false;
+    TCardLayout Layout;              // the card layout record
+    PrinterNudges Nudges;            // printer offsets in 1/32 inch
+    QStringList PersonalValues;      // the ten personal strings
+    TMRUFileList* RecentFiles = nullptr;
 
     TGBusinessCardPanel32* BusinessCardPanel = nullptr;
 
@@ -68,8 +76,50 @@ public:
     void ShowGridClick();
     void SnapToGridClick();
 
+    // Card documents.
+    void New1Click();
+    void Open1Click();
+    void Delete1Click();
+    void mnuSaveClick();
+    void mnuSaveAsClick();
+    void OpenBCFile(const QString& path);
+    // Writes the document; throws with the failure's text.
+    void SaveBCFile(const QString& path);
+    // Asks to save unsaved changes; false only when a save was tried and failed (the command then stops,
+    // so nothing is lost).
+    bool CheckSaveNeeded();
+    void OpenRecent(const QString& path);
+    // The name Save As proposes for a card that was never saved ("BC0001.QLF" ...), empty when all are taken.
+    static QString ProposedFileName(const QString& savedFolder);
+    QString SavedFolder() const;
+
+    // Card layout on the panel.
+    void SetCardSizeFromInches();
+    void SetCardOrientation(bool rotated);
+
+    // Preferences.
+    void LoadPreferences();
+    void SavePreferences();
+    void LoadLayoutPreferences();
+    void SaveLayoutPreferences();
+    void LoadPersonalInformation();
+    void SavePersonalInformation();
+    void SetDefaultFontCaption();
+    void mnuDefaultFontClick();
+    void SaveCurrentLayoutasDefault1Click();
+
+    void PersonalInformationClick();
+    void BackgroundArtClick();
+
+    // Runs a modal dialog; tests replace this to drive dialogs without a nested event loop.
+    std::function<int(QDialog&)> DialogRunner;
+    int RunDialog(QDialog& dialog);
+
     // Hands a file from a later start of the program to this window (single instance).
     void ActivateFromOtherInstance(const QString& file);
+    // A document named on the command line: opened at the first activation instead of the most recent one.
+    void SetStartupDocument(const QString& path);
+    static bool IsDocumentPath(const QString& path);
 
     // Controls, by their names (tests look at them).
     QAction* Action(const QString& name) const;
@@ -100,6 +150,7 @@ private:
     QAction* AddAction(QMenu* menu, const MenuItem& item);
     void NotAvailableYet();
     void ApplyZoom(float factor);
+    void ResizeCardHost();
     void OnLabelChanged();
     void OnDroppedObject();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -109,6 +160,9 @@ private:
     void OpenWebPage(const QString& url);
 
     bool m_activatedOnce = false;
+    bool m_saveFailed = false;
+    QString m_startupDocument;
+    QMenu* m_fileMenu = nullptr;   // the last Save As reached the disk and failed
     QHash<QString, QAction*> m_actions;
     std::array<QToolButton*, 13> m_toolButtons{};
     QToolButton* m_showGrid = nullptr;

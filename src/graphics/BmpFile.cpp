@@ -3,6 +3,7 @@
 #include "graphics/ByteIO.h"
 #include <QBuffer>
 #include <QImageReader>
+#include <array>
 #include <cstdlib>
 
 namespace BmpFile {
@@ -29,7 +30,7 @@ bool Fail(QString* error, const QString& text)
 bool KnownHeaderSize(quint32 size)
 {
     switch (size) {
-    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
+    case 12: case 40: case 64: case 108: case 124:
         return true;
     default:
         return false;
@@ -87,7 +88,7 @@ bool CheckHeaders(const QByteArray& file, QString* error)
     const quint32 offBits = ByteIO::U32(file, 10);
     if (offBits >= quint32(file.size()))
         return Fail(error, QStringLiteral("BMP pixel data lies outside the file"));
-    const quint32 compression = headerSize == kCoreHeaderSize ? 0 : ByteIO::U32(file, 30);
+    const quint32 compression = headerSize < kInfoHeaderSize ? 0 : ByteIO::U32(file, 30);
     return CheckPixelData(file.size() - offBits, width, height, bits, compression, error);
 }
 
@@ -150,6 +151,51 @@ void AppendRow(QByteArray& out, const QImage& img, int y, int bits, int rowBytes
     out.append(QByteArray(rowBytes - written, '\0'));
 }
 
+// Qt scales a colour field of n < 8 bits by shifting (a 5-bit 31 becomes 248, so white turns
+// grey); the platform expands it to the full range. The masks of 16-bit and bit-field files say
+// which channels need it.
+QList<quint32> ChannelMasks(const QByteArray& file)
+{
+    const quint32 headerSize = ByteIO::U32(file, kFileHeaderSize);
+    if (headerSize < kInfoHeaderSize || ByteIO::U16(file, 28) < 16)
+        return {};
+    const quint32 compression = ByteIO::U32(file, 30);
+    if (compression == kRgb)
+        return ByteIO::U16(file, 28) == 16 ? QList<quint32>{0x7C00, 0x03E0, 0x001F} : QList<quint32>();
+    if ((compression != kBitFields && compression != kAlphaBitFields) || file.size() < 54 + 12)
+        return {};
+    return {ByteIO::U32(file, 54), ByteIO::U32(file, 58), ByteIO::U32(file, 62)};
+}
+
+void ExpandShortChannels(const QByteArray& file, QImage* image)
+{
+    const QList<quint32> masks = ChannelMasks(file);
+    if (masks.isEmpty() || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32))
+        return;
+    std::array<std::array<uchar, 256>, 3> tables{};
+    bool needed = false;
+    for (int c = 0; c < 3; ++c) {
+        const int n = qPopulationCount(masks[c]);
+        for (int q = 0; q < 256; ++q)
+            tables[c][q] = uchar(q);
+        if (n == 0 || n >= 8)
+            continue;
+        needed = true;
+        const int max = (1 << n) - 1;
+        for (int q = 0; q < 256; ++q)
+            tables[c][q] = uchar(((q >> (8 - n)) * 255 + max / 2) / max);
+    }
+    if (!needed)
+        return;
+    for (int y = 0; y < image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(tables[0][qRed(p)], tables[1][qGreen(p)], tables[2][qBlue(p)], qAlpha(p));
+        }
+    }
+}
+
 } // namespace
 
 void EnsureAllocationLimit()
@@ -173,6 +219,7 @@ bool Read(const QByteArray& file, QImage* image, QString* error)
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return Fail(error, QStringLiteral("Cannot decode BMP file: %1").arg(reader.errorString()));
+    ExpandShortChannels(file, &decoded);
     *image = decoded;
     return true;
 }

@@ -93,7 +93,9 @@ bool ForEachRecord(const QByteArray& bytes, QString* error,
             return true;
         offset += length;
     }
-    return true;
+    if (error)
+        *error = AtOffset(QStringLiteral("Missing end-of-file record"), offset);
+    return false;
 }
 
 template <typename Point> QPolygonF ReadPoints(MetafileReader& r, std::size_t offset, std::size_t count)
@@ -136,7 +138,11 @@ public:
     void play(std::uint32_t type, MetafileReader& r)
     {
         m_r = &r;
-        if (type != U_EMR_HEADER && !U_emf_record_safe(r.data()))
+        // Records past ExtCreatePen (but AlphaBlend) are neither drawn here nor checked by libuemf, which
+        // only prints a warning for them.
+        if (type <= U_EMR_HEADER || type == U_EMR_UNDEF69 || (type > U_EMR_EXTCREATEPEN && type != U_EMR_ALPHABLEND))
+            return;
+        if (!U_emf_record_safe(r.data()))
             return; // libuemf found the record inconsistent: skip it
         if (stateRecord(type) || mappingRecord(type) || objectRecord(type) || figureRecord(type) || pathRecord(type)
             || bitmapRecord(type) || textRecord(type) || regionRecord(type))

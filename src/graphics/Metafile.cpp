@@ -1,53 +1,22 @@
 // TMetafile: an enhanced or placeable Windows metafile kept as bytes and drawn by the metafile players.
 #include "graphics/Metafile.h"
+#include "graphics/BmpFile.h"
 #include "graphics/ByteIO.h"
+#include "graphics/EmfPlayer.h"
+#include "graphics/WmfPlayer.h"
 #include "platform/Screen.h"
 #include <QPainter>
 #include <cmath>
 #include <optional>
 
-#if __has_include("graphics/WmfPlayer.h") && __has_include("graphics/EmfPlayer.h")
-#include "graphics/EmfPlayer.h"
-#include "graphics/WmfPlayer.h"
-#else
-// Temporary stand-in until the metafile players exist: sizes from the headers, no drawing.
-namespace MetafilePlayerStandIn {
-inline bool Play(QPainter&, const QByteArray&, const QRectF&, QString* error)
-{
-    if (error)
-        *error = QStringLiteral("Metafile playback is not available");
-    return false;
-}
-} // namespace MetafilePlayerStandIn
-namespace WmfPlayer {
-using MetafilePlayerStandIn::Play;
-inline std::optional<QSizeF> NaturalSize(const QByteArray& b)
-{
-    if (b.size() < 22 || ByteIO::U16(b, 14) == 0)
-        return std::nullopt;
-    const int inch = ByteIO::U16(b, 14);
-    const auto extent = [&](int at) { return qint16(ByteIO::U16(b, at + 4)) - qint16(ByteIO::U16(b, at)); };
-    return QSizeF(extent(6) * 96.0 / inch, extent(8) * 96.0 / inch);
-}
-} // namespace WmfPlayer
-namespace EmfPlayer {
-using MetafilePlayerStandIn::Play;
-inline std::optional<QSizeF> NaturalSize(const QByteArray& b)
-{
-    if (b.size() < 40)
-        return std::nullopt;
-    const auto extent = [&](int at) { return (ByteIO::I32(b, at + 8) - ByteIO::I32(b, at)) * 96.0 / 2540.0; };
-    return QSizeF(extent(24), extent(28));
-}
-} // namespace EmfPlayer
-#endif
-
 namespace {
 
+constexpr qint64 kMaxPixels = BmpFile::kMaxPixels;
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr quint32 kEmfSignature = 0x464D4520;   // " EMF"
 constexpr int kPlaceableHeaderSize = 22;
 constexpr int kEmfHeaderMinSize = 88;
+constexpr int kWmfHeaderSize = 18;
 
 bool Fail(QString* error, const QString& text)
 {
@@ -63,7 +32,13 @@ bool IsEnhanced(const QByteArray& b)
 
 bool IsPlaceable(const QByteArray& b)
 {
-    return b.size() >= kPlaceableHeaderSize + 18 && ByteIO::U32(b, 0) == kPlaceableKey;
+    return b.size() >= kPlaceableHeaderSize + kWmfHeaderSize && ByteIO::U32(b, 0) == kPlaceableKey;
+}
+
+// A Windows metafile without the placeable header: memory or disk type, 9-word header.
+bool IsPlainWmf(const QByteArray& b)
+{
+    return b.size() >= kWmfHeaderSize && (ByteIO::U16(b, 0) == 1 || ByteIO::U16(b, 0) == 2) && ByteIO::U16(b, 2) == 9;
 }
 
 } // namespace
@@ -86,7 +61,7 @@ void TMetafile::Draw(QPainter& painter, const QRectF& target) const
 
 QImage TMetafile::ToImage() const
 {
-    if (Empty() || m_size.isEmpty())
+    if (Empty() || m_size.isEmpty() || qint64(m_size.width()) * m_size.height() > kMaxPixels)
         return {};
     QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -116,10 +91,11 @@ bool TMetafile::LoadData(const QByteArray& data, QString* error)
 bool TMetafile::LoadFromBytes(const QByteArray& file, QString* error)
 {
     const bool enhanced = IsEnhanced(file);
-    if (!enhanced && !IsPlaceable(file))
-        return Fail(error, QStringLiteral("Not an enhanced or placeable Windows metafile"));
+    if (!enhanced && !IsPlaceable(file) && !IsPlainWmf(file))
+        return Fail(error, QStringLiteral("Not a Windows or enhanced metafile"));
     const std::optional<QSizeF> natural = enhanced ? EmfPlayer::NaturalSize(file) : WmfPlayer::NaturalSize(file);
-    if (!natural || natural->width() <= 0 || natural->height() <= 0)
+    if (!natural || natural->width() <= 0 || natural->height() <= 0
+        || natural->width() * natural->height() > double(kMaxPixels))
         return Fail(error, QStringLiteral("Metafile has no usable size"));
     const double scale = Screen::PixelsPerInch() / 96.0;
     m_bytes = file;

@@ -20,7 +20,8 @@ public:
     QByteArray SaveData() const override;
     bool LoadData(const QByteArray& data, QString* error) override;
 
-    // Reads a metafile file: an enhanced metafile or a Windows metafile with the placeable header.
+    // Reads a metafile file: an enhanced metafile, or a Windows metafile with or without the placeable
+    // header (files from other programs; stored pictures carry the placeable header).
     bool LoadFromBytes(const QByteArray& file, QString* error);
 
     const QByteArray& Bytes() const { return m_bytes; }

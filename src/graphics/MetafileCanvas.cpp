@@ -18,6 +18,18 @@ constexpr double kMaxFontPixels = 20000;
 constexpr double kMinFontPixels = 0.05;
 constexpr double kDefaultFontHeight = 12;
 
+// The axis-aligned rectangle a closed polygon outlines, if it is one.
+std::optional<QRectF> AlignedRect(const QPolygonF& p)
+{
+    if (p.size() != 5 || p[0] != p[4])
+        return std::nullopt;
+    const bool horizontalFirst = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool verticalFirst = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!horizontalFirst && !verticalFirst)
+        return std::nullopt;
+    return QRectF(p[0], p[2]).normalized();
+}
+
 bool Finite(const QTransform& t)
 {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22())
@@ -854,6 +866,23 @@ void MetafileCanvas::invertRegion(const QPainterPath& region)
 QRegion MetafileCanvas::regionFromDevicePath(const QPainterPath& device) const
 {
     const QRectF limit = QRectF(m_baseClip.boundingRect()).adjusted(-2, -2, 2, 2);
+    // Rectangle lists (clip rectangles, region records) become regions directly, without path clipping.
+    const QList<QPolygonF> subpaths = device.toSubpathPolygons();
+    QRegion rects;
+    bool allRects = true;
+    for (const QPolygonF& polygon : subpaths) {
+        const auto r = AlignedRect(polygon);
+        if (!r) {
+            allRects = false;
+            break;
+        }
+        const QRectF visible = r->intersected(limit);
+        if (!visible.isEmpty())
+            rects |= QRect(QPoint(int(std::lround(visible.left())), int(std::lround(visible.top()))),
+                           QPoint(int(std::lround(visible.right())) - 1, int(std::lround(visible.bottom())) - 1));
+    }
+    if (allRects)
+        return rects;
     QPainterPath path = device;
     if (!limit.contains(path.controlPointRect())) {
         if (!std::isfinite(path.controlPointRect().width()) || !std::isfinite(path.controlPointRect().height()))

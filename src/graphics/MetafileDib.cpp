@@ -135,8 +135,12 @@ QImage DecodeThroughBmp(const DibHeader& h, MetafileReader& info, std::size_t ta
         if (need > bitsSize)
             return {};
         pixelBytes = need;
-    } else if (h.sizeImage != 0 && h.sizeImage < bitsSize) {
-        pixelBytes = h.sizeImage;
+    } else {
+        if (h.sizeImage != 0 && h.sizeImage < bitsSize)
+            pixelBytes = h.sizeImage;
+        const std::int64_t pixels = std::int64_t(h.width) * std::abs(std::int64_t(h.height));
+        if (pixels > std::int64_t(pixelBytes) * kMaxPixelsPerCompressedByte)
+            return {};
     }
     QByteArray header(info.data(), qsizetype(tableOffset));
     QByteArray table;

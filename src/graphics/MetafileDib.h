@@ -8,7 +8,9 @@
 namespace metafile {
 
 // Largest bitmap a record may ask for, in pixels and along one side.
-constexpr std::int64_t kMaxDibPixels = std::int64_t(1) << 25;
+constexpr std::int64_t kMaxDibPixels = std::int64_t(1) << 24;
+// Compressed bits may claim at most this many pixels per stored byte (RLE reaches about 127).
+constexpr std::int64_t kMaxPixelsPerCompressedByte = 256;
 constexpr int kMaxDibSide = 32768;
 
 enum DibUsage : std::uint32_t { DibRgbColors = 0, DibPalColors = 1, DibPalIndices = 2 };

@@ -12,16 +12,15 @@ ObjectTable::ObjectTable(std::size_t reserveHint)
 
 int ObjectTable::addAtLowestFree(GdiObject object)
 {
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        if (!m_slots[i]) {
-            m_slots[i] = std::move(object);
-            return int(i);
-        }
+    while (m_lowestFree < m_slots.size() && m_slots[m_lowestFree])
+        ++m_lowestFree;
+    if (m_lowestFree == m_slots.size()) {
+        if (m_slots.size() >= kMaxObjects)
+            return -1;
+        m_slots.emplace_back();
     }
-    if (m_slots.size() >= kMaxObjects)
-        return -1;
-    m_slots.emplace_back(std::move(object));
-    return int(m_slots.size() - 1);
+    m_slots[m_lowestFree] = std::move(object);
+    return int(m_lowestFree++);
 }
 
 bool ObjectTable::put(std::uint32_t index, GdiObject object)
@@ -31,7 +30,7 @@ bool ObjectTable::put(std::uint32_t index, GdiObject object)
     if (index >= m_slots.size())
         m_slots.resize(index + 1);
     m_slots[index] = std::move(object);
-    return true;
+    return true; // EMF tables name their slots; the lowest-free hint serves WMF only
 }
 
 const GdiObject* ObjectTable::get(std::uint32_t index) const
@@ -43,8 +42,10 @@ const GdiObject* ObjectTable::get(std::uint32_t index) const
 
 void ObjectTable::remove(std::uint32_t index)
 {
-    if (index < m_slots.size())
+    if (index < m_slots.size()) {
         m_slots[index].reset();
+        m_lowestFree = std::min(m_lowestFree, std::size_t(index));
+    }
 }
 
 void DcStack::push(const DcState& state)

@@ -127,6 +127,7 @@ public:
 
 private:
     std::vector<std::optional<GdiObject>> m_slots;
+    std::size_t m_lowestFree = 0; // no free slot below this index
 };
 
 // Saved device-context states; SaveDC beyond the cap is ignored like a failed call.

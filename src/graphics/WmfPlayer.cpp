@@ -57,11 +57,6 @@ std::optional<WmfLayout> ReadLayout(const QByteArray& bytes, QString* error)
     const std::uint16_t headerWords = r.u16(at + 2);
     if ((type != 1 && type != 2) || headerWords != kHeaderSize / 2)
         return fail(QStringLiteral("Not a Windows metafile: bad header"));
-    U_WMRPLACEABLE placeable;
-    U_WMRHEADER header;
-    const char* begin = bytes.constData();
-    if (wmfheader_get(begin, begin + bytes.size(), &placeable, &header) <= 0)
-        return fail(QStringLiteral("Not a Windows metafile: header rejected"));
     layout.objectCount = r.u16(at + 10);
     layout.firstRecord = at + kHeaderSize;
     return layout;
@@ -94,7 +89,9 @@ bool ForEachRecord(const QByteArray& bytes, std::size_t offset, QString* error,
             return true;
         offset += length;
     }
-    return true;
+    if (error)
+        *error = AtOffset(QStringLiteral("Missing end-of-file record"), offset);
+    return false;
 }
 
 QPolygonF ReadPoints16(MetafileReader& r, std::size_t offset, std::size_t count)

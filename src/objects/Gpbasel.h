@@ -2,6 +2,7 @@
 #pragma once
 #include "objects/TextLayout.h"
 #include "surface/GGraphc.h"
+#include "surface/Gbasepnl.h"   // Panel() needs the complete panel type
 
 class QAction;
 class QMenu;

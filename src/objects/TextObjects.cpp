@@ -7,24 +7,13 @@
 #include "objects/TextProperties.h"
 #include "objects/gbclabel32.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbasepnl.h"
+#include "surface/Gbcpanel32.h"
 #include "platform/Fonts.h"
 #include <QHash>
 
 namespace TextObjects {
 
 namespace {
-
-// Ordinals of the card panel's tools that create text objects.
-constexpr int kLabelTool = 1;
-constexpr int kSymbolTool = 2;
-constexpr int kMultiLineTool = 3;
-
-PersonalInfoProvider& Provider()
-{
-    static PersonalInfoProvider provider;
-    return provider;
-}
 
 // Whether a family draws symbol codes (cached: the symbol family list asks the font database).
 bool IsSymbolFamily(const QString& fontName)
@@ -43,10 +32,9 @@ bool IsSymbolFamily(const QString& fontName)
 }
 
 // The new object takes the panel's font (text and multi-line tools).
-void TakePanelFont(TGGraphicControl& object)
+void TakePanelFont(TGGraphicControl& object, TGBasePanel& panel)
 {
-    if (object.Panel())
-        object.Font().Assign(object.Panel()->PanelFont());
+    object.Font().Assign(panel.PanelFont());
 }
 
 void RegisterTools()
@@ -55,38 +43,34 @@ void RegisterTools()
     TGClassRegistry::Tool label;
     label.className = QStringLiteral("TGBusinessCardLabel");
     label.parentBeforeLoaded = true;
-    label.prepare = [](TGGraphicControl& o) {
+    label.prepare = [](TGGraphicControl& o, TGBasePanel& panel) {
         static_cast<TGBaseLabel&>(o).SetCaption(QStringLiteral("Text"));
-        TakePanelFont(o);
+        TakePanelFont(o, panel);
     };
-    label.openEditor = [](TGGraphicControl& o) {
-        auto& card = static_cast<TGBusinessCardLabel&>(o);
-        TakePanelFont(card);
-        card.SetLayoutNeeded();
-        card.EditText();
+    label.openEditor = [](TGGraphicControl& o, TGBasePanel&) {
+        static_cast<TGBusinessCardLabel&>(o).EditText();
         return true;
     };
-    registry.RegisterTool(kLabelTool, label);
+    registry.RegisterTool(psLabel, label);
 
     TGClassRegistry::Tool symbol;
     symbol.className = QStringLiteral("TGSymbolLabel");
-    symbol.openEditor = [](TGGraphicControl& o) {
+    symbol.openEditor = [](TGGraphicControl& o, TGBasePanel&) {
         static_cast<TGSymbolLabel&>(o).SymbolSelectorClick();
         return true;
     };
-    registry.RegisterTool(kSymbolTool, symbol);
+    registry.RegisterTool(psSymbolLabel, symbol);
 
     TGClassRegistry::Tool multiLine;
     multiLine.className = QStringLiteral("TGMultiLineLabel");
     multiLine.prepare = TakePanelFont;
-    multiLine.openEditor = [](TGGraphicControl& o) {
+    multiLine.openEditor = [](TGGraphicControl& o, TGBasePanel&) {
         auto& text = static_cast<TGMultiLineLabel&>(o);
-        TakePanelFont(text);
         text.EditText();
         text.FitToText();
         return true;
     };
-    registry.RegisterTool(kMultiLineTool, multiLine);
+    registry.RegisterTool(psMultiLineLabel, multiLine);
 }
 
 } // namespace
@@ -109,16 +93,12 @@ const QStringList& PersonalInfoLabels()
     return labels;
 }
 
-void SetPersonalInfoProvider(PersonalInfoProvider provider)
-{
-    Provider() = std::move(provider);
-}
-
 std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel)
 {
-    if (!panel || !Provider())
+    const auto* card = qobject_cast<const TGBusinessCardPanel32*>(panel);
+    if (!card)
         return std::nullopt;
-    return Provider()(panel);
+    return card->PersonalInformation();
 }
 
 FontChoice ToFontChoice(const TFont& font)

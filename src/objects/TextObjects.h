@@ -18,8 +18,6 @@ void RegisterTextObjects();
 // The ten personal-information captions of the card label's submenu, in order.
 const QStringList& PersonalInfoLabels();
 // The personal information of a panel: ten strings, or nothing when the panel is not a card panel.
-using PersonalInfoProvider = std::function<std::optional<QStringList>(const TGBasePanel*)>;
-void SetPersonalInfoProvider(PersonalInfoProvider provider);
 std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel);
 
 // Font record conversions for the font dialog.

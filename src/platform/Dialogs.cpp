@@ -1,35 +1,12 @@
 // Qt implementation of the modal boxes and common dialogs, and the switch that lets tests install another.
 #include "platform/Dialogs.h"
+#include "platform/FontColorDialog.h"
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 namespace {
-
-QFont ToQFont(const FontChoice& choice)
-{
-    QFont font(choice.name, choice.size);
-    font.setBold(choice.bold);
-    font.setItalic(choice.italic);
-    font.setUnderline(choice.underline);
-    font.setStrikeOut(choice.strikeOut);
-    return font;
-}
-
-FontChoice FromQFont(const QFont& font, TColor color)
-{
-    FontChoice choice;
-    choice.name = font.family();
-    choice.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    choice.bold = font.bold();
-    choice.italic = font.italic();
-    choice.underline = font.underline();
-    choice.strikeOut = font.strikeOut();
-    choice.color = color;
-    return choice;
-}
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
 {
@@ -82,12 +59,10 @@ public:
         return color.isValid() ? std::optional<TColor>(QColorToColor(color)) : std::nullopt;
     }
 
-    // Qt's font dialog has no colour list: the colour comes back as it went in.
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) override
     {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, ToQFont(initial), parent);
-        return ok ? std::optional<FontChoice>(FromQFont(font, initial.color)) : std::nullopt;
+        FontColorDialog dialog(initial, parent);
+        return dialog.exec() == QDialog::Accepted ? std::optional<FontChoice>(dialog.Choice()) : std::nullopt;
     }
 
     void Beep() override { QApplication::beep(); }

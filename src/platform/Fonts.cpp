@@ -71,13 +71,13 @@ bool WingdingsNeedsReplacement()
     return needed;
 }
 
-QString DropFoundry(QString family)
+} // namespace
+
+QString WithoutFoundry(QString family)
 {
     static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     return family.remove(foundry);
 }
-
-} // namespace
 
 void Initialize()
 {
@@ -116,7 +116,7 @@ QStringList SymbolFamilies()
     const QStringList candidates = QFontDatabase::families(QFontDatabase::Symbol)
         + QStringList{DingbatFace, QStringLiteral("Standard Symbols PS"), QStringLiteral("OpenSymbol")};
     for (const QString& candidate : candidates) {
-        const QString family = DropFoundry(candidate);
+        const QString family = WithoutFoundry(candidate);
         if (QFontDatabase::hasFamily(family) && !families.contains(family, Qt::CaseInsensitive))
             families.append(family);
     }

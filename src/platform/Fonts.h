@@ -18,6 +18,9 @@ QString Resolve(const QString& family);
 // Whether a family maps most of the symbol codes 0x21..0xFF to glyphs of its own.
 bool IsCompleteSymbolFont(const QString& family);
 
+// A family name without the foundry Qt appends when two foundries share it ("D050000L [urw]" -> "D050000L").
+QString WithoutFoundry(QString family);
+
 // Installed symbol fonts for the symbol chooser: families of Qt's symbol writing system plus D050000L,
 // "Standard Symbols PS" and "OpenSymbol" when present; foundry suffixes dropped, sorted, each once.
 QStringList SymbolFamilies();

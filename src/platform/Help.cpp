@@ -38,6 +38,8 @@ void Show(const QString& page)
     window->activateWindow();
 }
 
+bool PageExists(const QString& page) { return QFileInfo(QDir(Folder()).filePath(page)).isFile(); }
+
 } // namespace
 
 void SetFolder(const QString& folder)
@@ -55,18 +57,15 @@ QString Folder()
 
 QString PageFor(int context)
 {
-    const QDir folder(Folder());
     const QString topic = QString::number(context) + QStringLiteral(".html");
-    if (QFileInfo(folder.filePath(topic)).isFile())
+    if (PageExists(topic))
         return topic;
-    if (QFileInfo(folder.filePath(ContentsPage)).isFile())
-        return ContentsPage;
-    return QString();
+    return PageExists(ContentsPage) ? ContentsPage : QString();
 }
 
 void ShowTopic(int context) { Show(PageFor(context)); }
 
-void ShowContents() { Show(PageFor(-1)); }
+void ShowContents() { Show(PageExists(ContentsPage) ? ContentsPage : QString()); }
 
 HelpWindow* Window() { return TheWindow(); }
 

@@ -2,6 +2,7 @@
 #include "platform/Profile.h"
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <sys/stat.h>
 
@@ -206,7 +207,7 @@ QList<std::pair<QString, QString>> ProfileText::Values(const QString& section) c
 {
     const QString wanted = section.trimmed();
     QList<std::pair<QString, QString>> values;
-    QStringList seen;
+    QSet<QString> seen;   // case-folded names
     bool inSection = false;
     for (const QString& line : m_lines) {
         if (const auto name = SectionName(line)) {
@@ -214,9 +215,9 @@ QList<std::pair<QString, QString>> ProfileText::Values(const QString& section) c
             continue;
         }
         const auto kv = inSection ? ParseKeyLine(line) : std::nullopt;
-        if (!kv || seen.contains(kv->key.toString(), Qt::CaseInsensitive))
+        if (!kv || seen.contains(kv->key.toString().toCaseFolded()))
             continue;
-        seen.append(kv->key.toString());
+        seen.insert(kv->key.toString().toCaseFolded());
         values.append({kv->key.toString(), kv->value.toString()});
     }
     return values;

@@ -33,6 +33,14 @@ QSizeF PaperSizeInches(int papersize)
     return QSizeF(PaperWidthInches(papersize), PaperHeightInches(papersize));
 }
 
+QSize CardPanelSize(const TCardLayout& layout, bool rotated, int pixelsPerInch)
+{
+    const auto pixels = [pixelsPerInch](float inches) {
+        return int(std::nearbyint(double(pixelsPerInch) * double(inches)));
+    };
+    return rotated ? QSize(pixels(layout.Height), pixels(layout.Width)) : QSize(pixels(layout.Width), pixels(layout.Height));
+}
+
 int InchesToThousandths(float inches)
 {
     // A float times 1000 is exact in double; nearbyint rounds ties to even.
@@ -41,6 +49,16 @@ int InchesToThousandths(float inches)
 }
 
 float ThousandthsToInches(int thousandths) { return float(thousandths * 0.001); }
+
+QString FormatFixed(double value, int digits)
+{
+    constexpr int kPrecision = 7;
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const double magnitude = std::fabs(value);
+    const int integerDigits = magnitude < 1.0 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    return QString::number(value, 'f', std::clamp(kPrecision - integerDigits, 0, digits));
+}
 
 TCardLayout ReadCardLayout(const Profile& profile, const QString& section, const QString& portraitKey,
                            bool portraitDefault)

@@ -1,5 +1,6 @@
 // The card layout record: one sheet of card stock, the predefined layouts and the record's ini form.
 #pragma once
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -40,9 +41,16 @@ QSizeF PaperSizeInches(int papersize);
 float PaperWidthInches(int papersize);
 float PaperHeightInches(int papersize);
 
+// Size in screen pixels of the card panel at zoom 1: a rotated card exchanges width and height.
+QSize CardPanelSize(const TCardLayout& layout, bool rotated, int pixelsPerInch);
+
 // Lengths in the ini files are thousandths of an inch.
 int InchesToThousandths(float inches);
 float ThousandthsToInches(int thousandths);
+
+// Fixed-point text of `value` with `digits` decimals, fewer when the number would exceed seven
+// significant digits (how lengths are shown in messages and rounded by the layout dialog).
+QString FormatFixed(double value, int digits);
 
 // Reads the layout keys of `section`; missing keys keep the documented defaults. `portraitKey` is
 // "Portrait" in the preferences and "UsePortrait" in a document's companion file; when missing,

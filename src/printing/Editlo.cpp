@@ -1,6 +1,7 @@
 // TEditCardLayout: the card layout dialog with predefined layouts, inch/millimetre switching and validation.
 #include "printing/Editlo.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/Placement.h"
 #include "printing/LengthEdit.h"
 #include "printing/PredefinedLayouts.h"
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -137,14 +137,14 @@ QWidget* TEditCardLayout::CreateGeometryBox()
         auto* edit = new LengthEdit(box);
         edit->setObjectName(QLatin1String(name));
         edit->SetDecimals(kInchDecimals);
-        edit->setFixedWidth(64);
+        edit->setFixedWidth(80);
         return edit;
     };
     auto count = [box](const char* name, int maximum) {
         auto* spin = new QSpinBox(box);
         spin->setObjectName(QLatin1String(name));
         spin->setRange(1, maximum);
-        spin->setFixedWidth(64);
+        spin->setFixedWidth(80);
         return spin;
     };
     eCardwidth = length("eCardwidth");
@@ -166,18 +166,18 @@ QWidget* TEditCardLayout::CreateGeometryBox()
         {{"# across", enbracross}, {"# down", enbrdown}},
         {{"Left Margin", eleftmarg}, {"Top Margin", etopmarg}},
     };
+    // Each caption stands above its edit, two edits to a row.
     int row = 0;
     for (const auto& pair : rows) {
         for (int side = 0; side < 2; ++side) {
-            grid->addWidget(Caption(QLatin1String(pair[side].first), pair[side].second), row, side * 2);
-            grid->addWidget(pair[side].second, row, side * 2 + 1);
+            grid->addWidget(Caption(QLatin1String(pair[side].first), pair[side].second), row, side);
+            grid->addWidget(pair[side].second, row + 1, side);
         }
-        ++row;
+        row += 2;
     }
     grid->addWidget(Caption(QStringLiteral("Paper size"), epapersize), row, 0);
-    grid->addWidget(epapersize, row, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(epapersize, row + 1, 0, 1, 2);
+    grid->setHorizontalSpacing(24);
     return box;
 }
 
@@ -349,12 +349,7 @@ void TEditCardLayout::RunExitHandler(QWidget* edit)
 
 float TEditCardLayout::MillimetresToInches(double millimetres)
 {
-    const double inches = millimetres * InchesPerMillimetre;
-    // Fixed-point text with three decimals and at most seven significant digits, parsed back.
-    const double magnitude = std::fabs(inches);
-    const int integerDigits = magnitude < 1.0 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
-    const int decimals = qBound(0, 7 - integerDigits, 3);
-    return QString::number(inches, 'f', decimals).toFloat();
+    return FormatFixed(millimetres * InchesPerMillimetre, 3).toFloat();
 }
 
 void TEditCardLayout::OkButtonClick()
@@ -384,7 +379,7 @@ void TEditCardLayout::OkButtonClick()
 
 void TEditCardLayout::CancelbuttonClick() { reject(); }
 
-void TEditCardLayout::HelpButtonClick() { emit HelpRequested(HelpTopic); }
+void TEditCardLayout::HelpButtonClick() { Help::ShowTopic(HelpTopic); }
 
 bool TEditCardLayout::ValidCard()
 {

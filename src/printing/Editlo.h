@@ -62,9 +62,6 @@ public:
     QRadioButton* eLandscape;
     QRadioButton* ePortrait;
 
-signals:
-    void HelpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -137,8 +138,11 @@ double TFilePreview::ZoomPageWidthFactor() const
     const TRecordedPage* page = ShownPage();
     if (!page)
         return m_zoom;
-    const double fullWidth = page->PageInches.width() * Screen::PixelsPerInch() * (1 + 2 * MarginPercent / 100);
-    return std::clamp(100.0 * (viewport()->width() - ShadowDepth) / fullWidth, kMinZoom, kMaxZoom);
+    // A page as wide as the window is taller than it: leave room for the vertical scroll bar.
+    const int available = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - ShadowDepth;
+    const double pixelsPerPercent = Screen::PixelsPerInch() / 100.0;
+    const double framedWidth = page->PageInches.width() * (1 + 2 * MarginPercent / 100);
+    return std::clamp(available / (pixelsPerPercent * framedWidth), kMinZoom, kMaxZoom);
 }
 
 double TFilePreview::ZoomPageFactor() const
@@ -146,11 +150,13 @@ double TFilePreview::ZoomPageFactor() const
     const TRecordedPage* page = ShownPage();
     if (!page)
         return m_zoom;
-    const double ppi = Screen::PixelsPerInch();
-    const double margin = 2 * MarginPercent / 100 * page->PageInches.width() * ppi;
-    const double byHeight =
-        100.0 * (viewport()->height() - ShadowDepth - margin) / (page->PageInches.height() * ppi);
-    return std::clamp(std::min(ZoomPageWidthFactor(), byHeight), kMinZoom, kMaxZoom);
+    const double pixelsPerPercent = Screen::PixelsPerInch() / 100.0;
+    const double margins = 2 * MarginPercent / 100 * page->PageInches.width();
+    const double byWidth = (width() - 2 * frameWidth() - ShadowDepth) /
+                           (pixelsPerPercent * (page->PageInches.width() + margins));
+    const double byHeight = (height() - 2 * frameWidth() - ShadowDepth) /
+                            (pixelsPerPercent * (page->PageInches.height() + margins));
+    return std::clamp(std::min(byWidth, byHeight), kMinZoom, kMaxZoom);
 }
 
 // ---------------------------------------------------------------- drawing

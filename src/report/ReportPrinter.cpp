@@ -71,7 +71,9 @@ QMarginsF TReportPrinter::DeviceMargins() const
 {
     if (!OutputFileName.isEmpty())
         return {};
-    ApplySettings();
+    // A running job's printer cannot be reconfigured; its layout is already the job's.
+    if (m_jobDpi == 0)
+        ApplySettings();
     QPageLayout layout = m_printer->pageLayout();
     layout.setUnits(QPageLayout::Inch);
     return layout.minimumMargins();

@@ -16,11 +16,12 @@ public:
     using Factory = std::function<TGGraphicControl*(QObject* owner)>;
 
     // What a drawing tool creates: the kind, an optional set-up of the new object (before the
-    // load-completed step) and an optional editor opened after placing it (false = discard the object).
+    // load-completed step; the panel gives e.g. its font) and an optional editor opened after placing it
+    // (returning false discards the object).
     struct Tool {
         QString className;
-        std::function<void(TGGraphicControl&)> prepare;
-        std::function<bool(TGGraphicControl&)> openEditor;
+        std::function<void(TGGraphicControl&, TGBasePanel&)> prepare;
+        std::function<bool(TGGraphicControl&, TGBasePanel&)> openEditor;
         bool parentBeforeLoaded = false;   // the panel becomes the parent before the load-completed step
     };
 

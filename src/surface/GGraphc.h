@@ -65,7 +65,7 @@ public:
 
     // Parent panel: the design panel the object lies on, or none. Setting it adds the object on top of the
     // panel's z-order (or removes it from the old panel).
-    TGBasePanel* Panel() const { return m_panel.data(); }
+    TGBasePanel* Panel() const;
     void SetParentPanel(TGBasePanel* panel);
 
     // Bounds. Every change repaints and runs the bounds-changed step (unless reading or loading).
@@ -146,6 +146,8 @@ public:
     void Invalidate();
     // Grips around the object on the panel's canvas while it is selected.
     void DrawSelectionGrips();
+    // The grips drawn on a canvas in panel coordinates, in the handle set's colour.
+    void DrawGripsOn(TCanvas& panelCanvas) const;
 
     // The context menu (exists from Loaded() on).
     QMenu* PopupMenu() const { return m_menu.get(); }
@@ -202,7 +204,7 @@ QString TrimSpaces(const QString& text);
 
 // Places a dialog as every dialog of the program is placed when it opens: centred over the main window
 // (or the screen when that is maximized or the result would not fit).
-void PlaceDialog(QWidget* dialog, QWidget* mainWindow);
+void PlaceDialog(QWidget* dialog);
 
 // A quarter turn clockwise of a picture (background art on vertical cards).
 QImage RotateBitmapQuarter(const QImage& image);

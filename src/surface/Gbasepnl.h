@@ -1,6 +1,6 @@
 // TGBasePanel: the design surface holding the card objects, their z-order, the selection, the rubber band and the card area.
 #pragma once
-#include "surface/CardPicture.h"
+#include "graphics/Picture.h"
 #include "surface/Cursors.h"
 #include "surface/GGraphc.h"
 #include <QList>
@@ -34,8 +34,8 @@ public:
     void SetPointing(bool pointing) { m_pointing = pointing; }
     bool DrawOutline() const { return m_drawOutline; }
     void SetDrawOutline(bool drawOutline);
-    TCardPicture& Picture() { return m_picture; }
-    TCardPicture& ColorPicture() { return m_colorPicture; }
+    TPicture& Picture() { return m_picture; }
+    TPicture& ColorPicture() { return m_colorPicture; }
     bool Printing() const { return m_printing; }
     void SetPrinting(bool printing) { m_printing = printing; }
     TLabelShapeType Shape() const { return m_shape; }
@@ -70,6 +70,9 @@ public:
     TGGraphicControl* ObjectAt(const QPoint& panelPoint) const;   // topmost visible object hit there
     void BringToFront(TGGraphicControl* object);
     void SendToBack(TGGraphicControl* object);
+    // Takes an object off the panel and its owner at once and destroys it when control is back in the
+    // event loop (a command of the object's own menu may be running).
+    void FreeObject(TGGraphicControl* object);
 
     // Whole-card operations.
     void SaveToFile(const QString& fileName);
@@ -134,6 +137,8 @@ public:
     // Opens a pop-up menu at a screen position (tests read LastPopup()).
     void PopupMenuAt(QMenu* menu, const QPoint& globalPos);
     QMenu* LastPopup() const { return m_lastPopup; }
+    // When set, menus are handed to it instead of popping up (tests drive menus without a popup grab).
+    std::function<void(QMenu*, const QPoint&)> PopupHook;
 
     // Keyboard: Ctrl+C, Ctrl+V, Ctrl+X and Delete; true when the key was one of them.
     bool PanelKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -178,6 +183,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -190,11 +196,10 @@ private:
     void UpdateHover(const QPoint& panelPoint);
     void ApplyGridToHandle();
     void AfterAlign();
-    void FreeObject(TGGraphicControl* object);
 
     // Paint layers, bottom to top.
     void PaintGround(TCanvas& canvas, int w, int h);
-    void PaintPictureLayer(TCanvas& canvas, const TCardPicture& picture, int w, int h);
+    void PaintPictureLayer(QPainter& painter, const TPicture& picture, bool bitmapOnly, int w, int h);
     void PaintOutline(TCanvas& canvas, int w, int h);
     void PaintGrid(TCanvas& canvas, int w, int h);
     void PaintObjects(QPainter& painter, TCanvas& panelCanvas, const QRect& dirty);
@@ -203,8 +208,8 @@ private:
 
     bool m_pointing = true;
     bool m_drawOutline = false;
-    TCardPicture m_picture;
-    TCardPicture m_colorPicture;
+    TPicture m_picture;
+    TPicture m_colorPicture;
     bool m_printing = false;
     TLabelShapeType m_shape = lsRoundRect;
     TGridSize m_gridSize = gs4x4;

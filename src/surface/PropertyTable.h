@@ -70,6 +70,8 @@ struct TPropertyInfo {
     // or empty (strings, byte blocks, string lists).
     bool IsStored(const QObject& object) const { return !Stored || Stored(object); }
     bool IsDefault(const TPropValue& value) const;
+    // True when the writer leaves the property out for this object (both checks above).
+    bool Skipped(const QObject& object) const { return !IsStored(object) || IsDefault(Get(object)); }
 };
 
 // The stored properties one class adds to those of its ancestors, in writing order, and the names of the

@@ -308,3 +308,29 @@ TEST(Font, SizeAndHeightFollowPixelsPerInch)
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(font.ToQFont().bold());
 }
+
+TEST(Canvas, HatchAndPatternBrushes)
+{
+    QImage image = Blank(16, 16);
+    TCanvas canvas(&image);
+    canvas.Brush().SetStyle(bsHorizontal);
+    canvas.Brush().SetColor(clRed);
+    canvas.FillRect(QRect(0, 0, 16, 16));
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        red += At(image, 3, y) == clRed;
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, 16);   // lines with the ground between them
+
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
+    pattern.setPixel(1, 1, qRgb(0, 0, 255));
+    QImage patterned = Blank(16, 16);
+    TCanvas second(&patterned);
+    second.Brush().SetBitmap(pattern);
+    second.SetOrigin(3, 3);   // the pattern stays aligned with the device, not the origin
+    second.FillRect(QRect(-3, -3, 16, 16));
+    EXPECT_EQ(At(patterned, 1, 1), clBlue);
+    EXPECT_EQ(At(patterned, 9, 9), clBlue);
+    EXPECT_EQ(At(patterned, 4, 4), clWhite);
+}

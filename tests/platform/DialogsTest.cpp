@@ -1,8 +1,10 @@
 // Message boxes through the Qt implementation and the scripted double, and switching between them.
 #include "platform/Dialogs.h"
+#include "platform/FontColorDialog.h"
 #include "support/ScriptedDialogs.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -90,4 +92,42 @@ TEST(Dialogs, ScopedDoubleRestoresThePreviousOne)
     }
     Dialogs::Information(QStringLiteral("outer"));
     EXPECT_EQ(outer->Texts(ScriptedDialogs::Kind::Information), QStringList{"outer"});
+}
+
+TEST(Dialogs, FontDialogKeepsFontAndColour)
+{
+    FontChoice initial;
+    initial.name = QStringLiteral("Liberation Serif");
+    initial.size = 14;
+    initial.bold = true;
+    initial.underline = true;
+    initial.color = clNavy;
+    const struct {
+        TColor color;
+        const char* shown;
+    } colours[] = {{clNavy, "Navy"}, {RGBColor(1, 2, 3), "Custom"}};
+    for (const auto& c : colours) {
+        initial.color = c.color;
+        FontColorDialog dialog(initial);
+        EXPECT_EQ(dialog.ColorList()->currentText(), QString::fromLatin1(c.shown));
+        const FontChoice chosen = dialog.Choice();
+        EXPECT_EQ(chosen.name, initial.name);
+        EXPECT_EQ(chosen.size, 14);
+        EXPECT_TRUE(chosen.bold);
+        EXPECT_FALSE(chosen.italic);
+        EXPECT_TRUE(chosen.underline);
+        EXPECT_EQ(chosen.color, c.color);
+    }
+
+    ASSERT_EQ(Dialogs::Install(nullptr), nullptr);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<FontColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->ColorList()->setCurrentIndex(dialog->ColorList()->findText(QStringLiteral("Red")));
+        dialog->accept();
+    });
+    const auto result = Dialogs::Get().ChooseFont(nullptr, initial);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->color, clRed);
+    EXPECT_EQ(result->size, 14);
 }

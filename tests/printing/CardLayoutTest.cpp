@@ -69,6 +69,15 @@ TEST(CardLayout, PaperSizes)
     EXPECT_EQ(PaperSizeInches(5), QSizeF(8.268f, 11.69f));
 }
 
+TEST(CardLayout, CardPanelSize)
+{
+    EXPECT_EQ(CardPanelSize(TCardLayout{}, false, 96), QSize(336, 192));
+    EXPECT_EQ(CardPanelSize(TCardLayout{}, true, 96), QSize(192, 336));
+    TCardLayout l;
+    l.Width = 3.543f;
+    EXPECT_EQ(CardPanelSize(l, false, 120), QSize(425, 240));   // 425.16
+}
+
 TEST(CardLayout, ThousandthsRoundHalfToEven)
 {
     EXPECT_EQ(InchesToThousandths(3.504f), 3504);

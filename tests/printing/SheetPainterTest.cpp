@@ -1,5 +1,6 @@
 // Tests of the sheet walk: what is drawn at each position, in which order, over how many pages.
 #include "printing/SheetPainter.h"
+#include "printing/SheetStatus.h"
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <stdexcept>
@@ -100,4 +101,12 @@ TEST(SheetPainter, FailingBackgroundStillPrintsTheCard)
     SheetPainter painter(SheetGeometry(TCardLayout{}, PrinterNudges{}, false), Only({0}), SheetMode::Print);
     EXPECT_TRUE(painter.PaintJob(surface, 1, c));
     EXPECT_EQ(surface.log, QStringList({"Card 1", "card 0.75,0.5"}));
+}
+
+TEST(SheetStatus, FinalTexts)
+{
+    EXPECT_EQ(SheetStatus::Final(false, true, true), "\rBusiness Card Preview Canceled!");
+    EXPECT_EQ(SheetStatus::Final(true, false, false), "Print job completed and sent to printer!");
+    EXPECT_TRUE(SheetStatus::Final(false, false, true).startsWith("Business Card preview ready to view!\r\r"));
+    EXPECT_EQ(SheetStatus::ProgressFormat(false), "Preparing Preview Page %p\r%0\r%1");
 }

@@ -1,0 +1,81 @@
+// Benchmarks of the picture layer: the 256-colour JPEG decode of a 12-megapixel photo next to djpeg itself.
+#include "graphics/Jpeg.h"
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// A 12-megapixel photo-like picture (smooth gradients with texture), encoded once at quality 90.
+const QByteArray& TwelveMegapixelJpeg()
+{
+    static const QByteArray jpeg = [] {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < kWidth; ++x)
+                line[x] = qRgb((x * 255) / kWidth, (y * 255) / kHeight, ((x / 7) ^ (y / 5)) & 0xFF);
+        }
+        return Jpeg::Encode(image, 90, nullptr);
+    }();
+    return jpeg;
+}
+
+QString TwelveMegapixelFile()
+{
+    static const QString path = [] {
+        const QString p = QDir::temp().filePath(QStringLiteral("kestrion-bench-12mp.jpg"));
+        QFile file(p);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(TwelveMegapixelJpeg());
+        return p;
+    }();
+    return path;
+}
+
+void BM_JpegQuantisedDecode12MP(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        QImage image;
+        QString error;
+        if (!Jpeg::Decode(jpeg, Jpeg::DecodeMode::Quantised, &image, &error))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_JpegQuantisedDecode12MP)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same decode done by the djpeg program (process start and BMP writing included).
+void BM_DjpegQuantised12MP(benchmark::State& state)
+{
+    const QByteArray command = "djpeg -colors 256 -dither fs -dct int -bmp -outfile /dev/null "
+        + TwelveMegapixelFile().toLocal8Bit();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.constData()) != 0)
+            state.SkipWithError("djpeg failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_DjpegQuantised12MP)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_JpegFullColourDecode12MP(benchmark::State& state)
+{
+    const QByteArray& jpeg = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        QImage image;
+        Jpeg::Decode(jpeg, Jpeg::DecodeMode::FullColour, &image, nullptr);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_JpegFullColourDecode12MP)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

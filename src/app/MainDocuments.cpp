@@ -1,0 +1,258 @@
+// TMainScreen: card documents (new, open, delete, save, save as, recent files) and the card's size on the panel.
+#include "app/Companion.h"
+#include "app/MRUList.h"
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Screen.h"
+#include "surface/GHandle.h"
+#include "surface/Gbcpanel32.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString kOpenFilter = QStringLiteral("QLF File (*.qlf *.QLF)");
+const QString kSaveFilter = QStringLiteral("QLF File (*.QLF *.qlf)");
+const QString kWrongExtension = QStringLiteral("Must be a QLF (Kestrion) file");
+
+int RoundEven(double v) { return int(std::nearbyint(v)); }
+
+} // namespace
+
+QString TMainScreen::SavedFolder() const
+{
+    return ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("Saved")) + QLatin1Char('/');
+}
+
+QString TMainScreen::ProposedFileName(const QString& savedFolder)
+{
+    for (int n = 10001; n <= 99999; ++n) {
+        const QString name = QStringLiteral("BC%1.QLF").arg(n % 10000, 4, 10, QLatin1Char('0'));
+        if (!QFileInfo::exists(ProgramFolder::FindNoCase(savedFolder, name)))
+            return name;
+    }
+    return QString();
+}
+
+// ---- Save -----------------------------------------------------------------------------------------------
+
+void TMainScreen::mnuSaveClick()
+{
+    BusinessCardPanel->RemoveOutsideObjects();
+    if (CurrentFileName.isEmpty()) {
+        Dialogs::Beep();
+        return;
+    }
+    try {
+        SaveBCFile(CurrentFileName);
+        SetChangesMade(false);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
+    }
+}
+
+void TMainScreen::mnuSaveAsClick()
+{
+    BusinessCardPanel->RemoveOutsideObjects();
+    m_saveFailed = false;
+    FileDialogOptions options;
+    options.filter = kSaveFilter;
+    options.defaultSuffix = QStringLiteral("QLF");
+    options.initialDir = SavedFolder();
+    options.fileName = CurrentFileName.isEmpty() ? ProposedFileName(options.initialDir)
+                                                 : QFileInfo(CurrentFileName).fileName();
+    if (options.fileName.isEmpty())
+        options.fileName = QStringLiteral("BC1.QLF");
+    if (const auto chosen = Dialogs::Get().SaveFile(this, options)) {
+        try {
+            SaveBCFile(*chosen);
+            CurrentFileName = *chosen;
+            SetChangesMade(false);
+            RecentFiles->AddItem(*chosen);
+            RecentFiles->Save();
+        } catch (const std::exception& e) {
+            m_saveFailed = true;
+            Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save As"), this);
+        }
+    }
+    Setbuttons();
+}
+
+// Objects first, then the companion; each file is written beside the old one and renamed over it, so a
+// failure leaves the previous document whole.
+void TMainScreen::SaveBCFile(const QString& path)
+{
+    BusinessCardPanel->SaveToFile(path);
+    WriteCompanion(CompanionPath(path), BackgroundFileName, Layout);
+}
+
+// ---- Open -------------------------------------------------------------------------------------------------
+
+void TMainScreen::Open1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Open Business Card");
+    options.filter = kOpenFilter;
+    options.initialDir = SavedFolder();
+    const auto chosen = Dialogs::Get().OpenFile(this, options);
+    if (!chosen)
+        return;
+    if (!IsDocumentPath(*chosen)) {
+        Dialogs::Information(kWrongExtension, this);
+        return;
+    }
+    OpenBCFile(*chosen);
+}
+
+void TMainScreen::OpenBCFile(const QString& path)
+{
+    Loading = true;
+    BusinessCardPanel->ClearAll();
+    BusinessCardPanel->Handle()->ClearSelection();
+    BackgroundFileName.clear();
+    BusinessCardPanel->ClearColorPicture();
+    BusinessCardPanel->SetVerticalCard(false);
+    try {
+        BusinessCardPanel->hide();
+        if (QFileInfo::exists(path))
+            BusinessCardPanel->LoadFromFile(path);
+        BusinessCardPanel->show();
+        CurrentFileName = path;
+        RecentFiles->AddItem(path);
+        RecentFiles->Save();
+        BusinessCardPanel->SetVerticalCard(false);
+
+        const TCompanion companion = ReadCompanion(CompanionPath(path));
+        BackgroundFileName = companion.BackgroundFile;
+        if (companion.Layout) {
+            Layout = *companion.Layout;
+            BusinessCardPanel->SetVerticalCard(Layout.UsePortrait);
+        }
+        if (!BackgroundFileName.isEmpty() && QFileInfo::exists(BackgroundFileName))
+            BusinessCardPanel->LoadColorPicture(BackgroundFileName);
+        SetCardOrientation(BusinessCardPanel->VerticalCard());
+    } catch (const std::exception&) {
+        BusinessCardPanel->show();
+        BusinessCardPanel->ClearAll();
+        Dialogs::Information(QStringLiteral("Unable to open ") + path
+                                 + QStringLiteral(". Possibly corrupted, possibly not a QLF file"),
+                             this);
+    }
+    SetChangesMade(false);
+    QApplication::processEvents();
+    Loading = false;
+    Setbuttons();
+    SetChangesMade(false);
+}
+
+void TMainScreen::OpenRecent(const QString& path)
+{
+    if (!CheckSaveNeeded())
+        return;
+    if (QFileInfo::exists(path))
+        OpenBCFile(path);
+    else
+        Dialogs::Information(path + QStringLiteral(" no longer exists"), this);
+}
+
+// ---- New and delete ----------------------------------------------------------------------------------
+
+void TMainScreen::New1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    Loading = true;
+    BusinessCardPanel->ClearAll();
+    BackgroundFileName.clear();
+    BusinessCardPanel->ClearColorPicture();
+    BusinessCardPanel->update();
+    LoadLayoutPreferences();
+    SetCardSizeFromInches();
+    BusinessCardPanel->SetVerticalCard(Layout.UsePortrait);
+    SetCardOrientation(Layout.UsePortrait);
+    CurrentFileName.clear();
+    SetChangesMade(false);
+    Loading = false;
+    Setbuttons();
+}
+
+void TMainScreen::Delete1Click()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Delete Business Card");
+    options.filter = kOpenFilter;
+    options.initialDir = SavedFolder();
+    const auto chosen = Dialogs::Get().OpenFile(this, options);
+    if (!chosen)
+        return;
+    if (!IsDocumentPath(*chosen)) {
+        Dialogs::Information(kWrongExtension, this);
+        return;
+    }
+    if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))
+        return;
+    QFile::remove(*chosen);
+    const QString companion = CompanionPath(*chosen);
+    if (QFileInfo::exists(companion))
+        QFile::remove(companion);
+}
+
+// ---- Save changes? --------------------------------------------------------------------------------------
+
+bool TMainScreen::CheckSaveNeeded()
+{
+    if (!ChangesMade)
+        return true;
+    if (Dialogs::Question(QStringLiteral("Save changes?"), QStringLiteral("Save"), this)) {
+        if (!CurrentFileName.isEmpty()) {
+            try {
+                SaveBCFile(CurrentFileName);
+                ChangesMade = false;
+                return true;
+            } catch (const std::exception& e) {
+                // The card stays marked changed and the command stops, so nothing is lost.
+                Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
+                return false;
+            }
+        }
+        mnuSaveAsClick();
+        if (m_saveFailed)
+            return false;
+    }
+    SetChangesMade(false);
+    return true;
+}
+
+// ---- Card size on the panel -----------------------------------------------------------------------------
+
+void TMainScreen::SetCardSizeFromInches()
+{
+    const float zoom = BusinessCardPanel->ZoomFactor();
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetZoom(1.0f);
+    const bool rotated = BusinessCardPanel->VerticalCard();
+    const int ppi = Screen::PixelsPerInch();
+    const int height = RoundEven(double(ppi) * double(rotated ? Layout.Width : Layout.Height));
+    const int width = RoundEven(double(ppi) * double(rotated ? Layout.Height : Layout.Width));
+    BusinessCardPanel->resize(width, height);
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetZoom(zoom);
+    ResizeCardHost();
+    BusinessCardPanel->update();
+}
+
+void TMainScreen::SetCardOrientation(bool rotated)
+{
+    BusinessCardPanel->SetVerticalCard(rotated);
+    SetCardSizeFromInches();
+    BusinessCardPanel->LoadColorPicture(BackgroundFileName);
+    BusinessCardPanel->update();
+}

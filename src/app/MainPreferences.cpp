@@ -1,0 +1,157 @@
+// TMainScreen: preferences in "QLF.INI" (printer nudges, default font, default layout, personal information).
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "surface/Gbcpanel32.h"
+#include <QAction>
+#include <exception>
+
+namespace {
+
+const QString kPrinter = QStringLiteral("Printer");
+const QString kDefaultFont = QStringLiteral("Default Font");
+const QString kLayoutSection = QStringLiteral("Layout");
+const QString kPersonal = QStringLiteral("Personal");
+constexpr int kMaxFontName = 255;
+
+// Keys of the "Personal" section, in the order of the personal information.
+const char* const kPersonalKeys[] = {"Name", "Company", "Title", "Address1", "Address2",
+                                     "Address3", "Phone1", "Phone2", "Email", "Fax"};
+
+Profile Preferences() { return Profile(ProgramFolder::PreferencesFile()); }
+
+} // namespace
+
+void TMainScreen::LoadPreferences()
+{
+    const Profile ini = Preferences();
+    Nudges = PrinterNudges::Read(ini);
+    ShowBottomMarginWarning = ini.ReadBool(kPrinter, QStringLiteral("ShowBottomMarginWarning"), true);
+    DefaultFontName = ini.ReadString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
+    DefaultFontSize = ini.ReadInteger(kDefaultFont, QStringLiteral("Size"), 10);
+    DefaultFontBold = ini.ReadBool(kDefaultFont, QStringLiteral("Bold"), false);
+    DefaultFontItalic = ini.ReadBool(kDefaultFont, QStringLiteral("Italic"), false);
+    DefaultFontUnderline = ini.ReadBool(kDefaultFont, QStringLiteral("Underline"), false);
+
+    TFont& font = BusinessCardPanel->PanelFont();
+    font.SetName(DefaultFontName.left(kMaxFontName));
+    font.SetSize(DefaultFontSize);
+    TFontStyles style = font.Style();
+    auto apply = [&style](TFontStyle s, bool on) { on ? style.Include(s) : style.Exclude(s); };
+    apply(fsBold, DefaultFontBold);
+    apply(fsItalic, DefaultFontItalic);
+    apply(fsUnderline, DefaultFontUnderline);
+    font.SetStyle(style);
+}
+
+void TMainScreen::SavePreferences()
+{
+    Profile ini = Preferences();
+    ini.BeginUpdate();
+    ini.WriteBool(kPrinter, QStringLiteral("ShowBottomMarginWarning"), ShowBottomMarginWarning);
+    const TFont& font = BusinessCardPanel->PanelFont();
+    DefaultFontName = font.Name();
+    DefaultFontSize = font.Size();
+    DefaultFontBold = font.Style().Contains(fsBold);
+    DefaultFontItalic = font.Style().Contains(fsItalic);
+    DefaultFontUnderline = font.Style().Contains(fsUnderline);
+    ini.WriteString(kDefaultFont, QStringLiteral("Name"), DefaultFontName);
+    ini.WriteInteger(kDefaultFont, QStringLiteral("Size"), DefaultFontSize);
+    ini.WriteBool(kDefaultFont, QStringLiteral("Bold"), DefaultFontBold);
+    ini.WriteBool(kDefaultFont, QStringLiteral("Italic"), DefaultFontItalic);
+    ini.WriteBool(kDefaultFont, QStringLiteral("Underline"), DefaultFontUnderline);
+    Nudges.Write(ini);
+    ini.EndUpdate();
+}
+
+void TMainScreen::LoadLayoutPreferences()
+{
+    Layout = ReadCardLayout(Preferences(), kLayoutSection, QStringLiteral("Portrait"), Layout.UsePortrait);
+}
+
+void TMainScreen::SaveLayoutPreferences()
+{
+    Profile ini = Preferences();
+    ini.BeginUpdate();
+    WriteCardLayout(ini, kLayoutSection, QStringLiteral("Portrait"), Layout);
+    ini.EndUpdate();
+}
+
+void TMainScreen::LoadPersonalInformation()
+{
+    const Profile ini = Preferences();
+    PersonalValues.clear();
+    for (const char* key : kPersonalKeys)
+        PersonalValues << ini.ReadString(kPersonal, QString::fromLatin1(key));
+}
+
+void TMainScreen::SavePersonalInformation()
+{
+    Profile ini = Preferences();
+    ini.BeginUpdate();
+    for (int i = 0; i < int(std::size(kPersonalKeys)); ++i)
+        ini.WriteString(kPersonal, QString::fromLatin1(kPersonalKeys[i]), PersonalValues.value(i));
+    ini.EndUpdate();
+}
+
+void TMainScreen::SetDefaultFontCaption()
+{
+    const TFont& font = BusinessCardPanel->PanelFont();
+    QString caption = QStringLiteral("Default Font: %1, %2 pt ").arg(font.Name()).arg(font.Size());
+    if (font.Style().Contains(fsBold))
+        caption += QStringLiteral(", bold");
+    if (font.Style().Contains(fsItalic))
+        caption += QStringLiteral(", italic");
+    if (font.Style().Contains(fsUnderline))
+        caption += QStringLiteral(", underline");
+    Action(QStringLiteral("mnuDefaultFont"))->setText(caption);
+}
+
+void TMainScreen::mnuDefaultFontClick()
+{
+    TFont& font = BusinessCardPanel->PanelFont();
+    FontChoice current;
+    current.name = font.Name();
+    current.size = font.Size();
+    current.bold = font.Style().Contains(fsBold);
+    current.italic = font.Style().Contains(fsItalic);
+    current.underline = font.Style().Contains(fsUnderline);
+    current.strikeOut = font.Style().Contains(fsStrikeOut);
+    current.color = font.Color();
+    if (const auto chosen = Dialogs::Get().ChooseFont(this, current)) {
+        font.SetName(chosen->name.left(kMaxFontName));
+        font.SetSize(chosen->size);
+        TFontStyles style;
+        const std::pair<bool, TFontStyle> flags[] = {
+            {chosen->bold, fsBold}, {chosen->italic, fsItalic}, {chosen->underline, fsUnderline},
+            {chosen->strikeOut, fsStrikeOut}};
+        for (const auto& [on, s] : flags)
+            if (on)
+                style.Include(s);
+        font.SetStyle(style);
+        font.SetColor(chosen->color);
+    }
+    SetDefaultFontCaption();
+    try {
+        SavePreferences();
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Preferences"), this);
+    }
+    Dialogs::Information(QStringLiteral("Note: the default font is used for NEW objects only.\n"
+                                        "To change the font of an existing object, click it\n"
+                                        "with the RIGHT MOUSE BUTTON and select FONT"),
+                         this);
+}
+
+void TMainScreen::SaveCurrentLayoutasDefault1Click()
+{
+    if (!Dialogs::Question(QStringLiteral("Save the current card layout as your default layout?"),
+                           QStringLiteral("Card Layout"), this))
+        return;
+    try {
+        SaveLayoutPreferences();
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Card Layout"), this);
+    }
+}

@@ -1,0 +1,12 @@
+// Registers every card object kind, its stored properties and its drawing tool, and installs the object stream.
+#include "objects/CardObjects.h"
+#include "objects/ShapeObjects.h"
+#include "objects/TextObjects.h"
+#include "surface/Gfiler.h"
+
+void RegisterCardObjects()
+{
+    InstallObjectFiler();
+    ShapeObjects::RegisterShapeObjects();
+    TextObjects::RegisterTextObjects();
+}

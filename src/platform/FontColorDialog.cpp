@@ -1,0 +1,90 @@
+// The font dialog: Qt's font chooser with the colour list of the host's font dialog below it.
+#include "platform/FontColorDialog.h"
+#include "platform/Fonts.h"
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    TColor color;
+};
+constexpr NamedColor ColorChoices[] = {
+    {"Black", clBlack}, {"Maroon", clMaroon}, {"Green", clGreen}, {"Olive", clOlive},
+    {"Navy", clNavy}, {"Purple", clPurple}, {"Teal", clTeal}, {"Gray", clGray},
+    {"Silver", clSilver}, {"Red", clRed}, {"Lime", clLime}, {"Yellow", clYellow},
+    {"Blue", clBlue}, {"Fuchsia", clFuchsia}, {"Aqua", clAqua}, {"White", clWhite},
+};
+
+QIcon Swatch(TColor color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(ColorToQColor(color));
+    return QIcon(pixmap);
+}
+
+QFont ToQFont(const FontChoice& choice)
+{
+    QFont font(choice.name, choice.size);
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
+    font.setUnderline(choice.underline);
+    font.setStrikeOut(choice.strikeOut);
+    return font;
+}
+
+} // namespace
+
+FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Font"));
+    auto* layout = new QVBoxLayout(this);
+
+    m_font = new QFontDialog(ToQFont(initial), this);
+    m_font->setWindowFlags(Qt::Widget);
+    m_font->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    layout->addWidget(m_font);
+
+    auto* colorRow = new QHBoxLayout;
+    auto* colorLabel = new QLabel(QStringLiteral("&Color:"), this);
+    colorRow->addWidget(colorLabel);
+    m_color = new QComboBox(this);
+    colorLabel->setBuddy(m_color);
+    for (const NamedColor& c : ColorChoices)
+        m_color->addItem(Swatch(c.color), QString::fromLatin1(c.name), c.color);
+    int index = m_color->findData(initial.color);
+    if (index < 0) {   // keep a colour that is not in the list
+        m_color->addItem(Swatch(initial.color), QStringLiteral("Custom"), initial.color);
+        index = m_color->count() - 1;
+    }
+    m_color->setCurrentIndex(index);
+    colorRow->addWidget(m_color, 1);
+    colorRow->addStretch(2);
+    layout->addLayout(colorRow);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+FontChoice FontColorDialog::Choice() const
+{
+    const QFont font = m_font->currentFont();
+    FontChoice choice;
+    choice.name = Fonts::WithoutFoundry(font.family());
+    choice.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    choice.bold = font.bold();
+    choice.italic = font.italic();
+    choice.underline = font.underline();
+    choice.strikeOut = font.strikeOut();
+    choice.color = m_color->currentData().value<TColor>();
+    return choice;
+}

@@ -1,0 +1,114 @@
+// Tests of the stored picture forms "Picture.Data" and "Image.Data": byte-identical round trips and malformed data.
+#include "BmpBuilder.h"
+#include "PictureFiles.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Icon.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
+#include <gtest/gtest.h>
+
+using picturefiles::Counted;
+using picturefiles::PictureData;
+
+namespace {
+
+QByteArray SmallIcon()
+{
+    return bmpbuilder::IconFile({bmpbuilder::IconImage(32, 4, 0, 0)}, {32}, {4});
+}
+
+TEST(PictureData, UnchangedPicturesWriteBackTheirBytes)
+{
+    const struct { const char* name; QByteArray data; QSize size; } cases[] = {
+        {"4-bit bitmap", PictureData("TBitmap", Counted(bmpbuilder::Build({5, 3, 4, 40, 0, {}}))), {5, 3}},
+        {"RLE8 bitmap", PictureData("TBitmap", Counted(bmpbuilder::Build({5, 3, 8, 40, 1, {}}))), {5, 3}},
+        {"empty bitmap", PictureData("TBitmap", Counted({})), {0, 0}},
+        {"placeable metafile", PictureData("TMetafile", Counted(picturefiles::PlaceableWmf(200, 100), 4)), {200, 100}},
+        {"enhanced metafile", PictureData("TMetafile", Counted(picturefiles::Emf(), 4)), {100, 50}},
+        {"icon", PictureData("TIcon", SmallIcon()), {32, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPicture picture;
+        QString error;
+        ASSERT_TRUE(picture.LoadData(c.data, &error)) << error.toStdString();
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.size);
+        EXPECT_EQ(picture.SaveData(), c.data);
+        const TPicture copy = picture;
+        EXPECT_EQ(copy.SaveData(), c.data);
+    }
+}
+
+TEST(PictureData, KindsAreKeptApart)
+{
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadData(PictureData("TMetafile", Counted(picturefiles::Emf(), 4)), nullptr));
+    ASSERT_NE(picture.Metafile(), nullptr);
+    EXPECT_TRUE(picture.Metafile()->Enhanced());
+    EXPECT_EQ(picture.Bitmap(), nullptr);
+    ASSERT_TRUE(picture.LoadData(PictureData("TMetafile", Counted(picturefiles::PlaceableWmf(10, 10), 4)), nullptr));
+    EXPECT_FALSE(picture.Metafile()->Enhanced());
+}
+
+TEST(PictureData, ImageDataRoundTripAndRewrite)
+{
+    const QByteArray data = Counted(bmpbuilder::Build({5, 3, 8, 40, 0, {}}));
+    TBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadData(data, nullptr));
+    EXPECT_EQ(bitmap.SaveData(), data);
+
+    // A changed bitmap is written afresh: count + an 8-bit BMP with the same palette and pixels.
+    QImage image = bitmap.Image();
+    image.setPixel(0, 0, 3);
+    bitmap.SetImage(image);
+    const QByteArray rewritten = bitmap.SaveData();
+    EXPECT_NE(rewritten, data);
+    TBitmap reread;
+    ASSERT_TRUE(reread.LoadData(rewritten, nullptr));
+    EXPECT_EQ(reread.Image(), image);
+    EXPECT_EQ(reread.SaveData(), rewritten);
+}
+
+TEST(PictureData, UnknownClassLeavesPictureEmpty)
+{
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadData(PictureData("TBitmap", Counted(bmpbuilder::Build({5, 3, 8, 40, 0, {}}))), nullptr));
+    QString error;
+    EXPECT_TRUE(picture.LoadData(PictureData("TJPEGImage", "whatever follows"), &error));
+    EXPECT_TRUE(picture.Empty());
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    EXPECT_TRUE(picture.SaveData().isEmpty());
+}
+
+TEST(PictureData, MalformedDataIsRefusedAndChangesNothing)
+{
+    const QByteArray bmp = bmpbuilder::Build({5, 3, 8, 40, 0, {}});
+    const struct { const char* name; QByteArray data; } cases[] = {
+        {"nothing", QByteArray()},
+        {"class name cut", QByteArray("\x07TBit")},
+        {"bitmap length missing", PictureData("TBitmap", "\x10")},
+        {"bitmap longer than data", PictureData("TBitmap", Counted(bmp).left(40))},
+        {"bitmap not a BMP", PictureData("TBitmap", Counted("not a bitmap file at all"))},
+        {"metafile length below 4", PictureData("TMetafile", QByteArray::fromHex("02000000"))},
+        {"metafile not a metafile", PictureData("TMetafile", Counted("garbage bytes here", 4))},
+        {"icon not an icon", PictureData("TIcon", "garbage")},
+    };
+    TPicture picture;
+    const QByteArray original = PictureData("TBitmap", Counted(bmp));
+    ASSERT_TRUE(picture.LoadData(original, nullptr));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(picture.LoadData(c.data, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(picture.SaveData(), original);
+    }
+}
+
+TEST(PictureData, EmptyPictureWritesNothing)
+{
+    EXPECT_TRUE(TPicture().SaveData().isEmpty());
+    EXPECT_TRUE(TPicture().Empty());
+}
+
+} // namespace
