@@ -46,12 +46,13 @@ public:
 // A card panel (not shown) with `count` boxes spread over it.
 struct Card {
     QTemporaryDir home;
-    std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> owner;
     TGBusinessCardPanel32* panel = nullptr;
 
     explicit Card(int count)
     {
         EnsureApplication();
+        owner = std::make_unique<QWidget>();
         ProgramFolder::Set(home.path());
         panel = new TGBusinessCardPanel32(owner.get());
         panel->resize(336, 192);

@@ -29,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     EmfPlayer::Play(painter, bytes, QRectF(2, 2, 60, 44), &error);
     EmfPlayer::NaturalSize(bytes);
+    painter.end();
+    // Let Qt's font cache expire engines as it does under the application's event loop.
+    QCoreApplication::processEvents();
     return 0;
 }

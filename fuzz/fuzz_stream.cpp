@@ -6,11 +6,27 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// One owner and panel for every input; the objects of an input are freed after it.
+QWidget* g_owner = nullptr;
+TGBasePanel* g_panel = nullptr;
+
+void FreeObjects()
+{
+    qDeleteAll(g_owner->findChildren<TGGraphicControl*>(Qt::FindDirectChildrenOnly));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication app(*argc, *argv);
     RegisterCardObjects();   // every object kind the reader can create, with its table
+    g_owner = new QWidget;
+    g_panel = new TGBasePanel(g_owner);
     return 0;
 }
 
@@ -21,11 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DumpObjectStream(bytes);
     } catch (const EStreamError&) {
     }
-    QWidget owner;
-    TGBasePanel panel(&owner);
     try {
-        TGLabelObjectFiler(&owner).ReadObjects(bytes, &panel);
+        TGLabelObjectFiler(g_owner).ReadObjects(bytes, g_panel);
     } catch (const EStreamError&) {
     }
+    FreeObjects();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/MRUList.h"
 #include "app/Splash.h"
 #include "app/ToolGlyphs.h"
+#include "app/uChangeFontAll.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Placement.h"
@@ -128,7 +129,7 @@ void TMainScreen::BuildMenus()
     };
     const std::vector<MenuItem> edit = {
         {"mnuDefaultFont", "&Default Font - ", &M::mnuDefaultFontClick},
-        {"mnuChangeAllFonts", "Change all fonts to..."},
+        {"mnuChangeAllFonts", "Change all fonts to...", &M::Changeallfontsto1Click},
         {"mnuPersonalInformation", "&Personal Information", &M::PersonalInformationClick},
         {"mnuBackgroundArt", "&Set or Change Background Art", &M::BackgroundArtClick, {}, true},
         {"mnuSaveLayoutDefault", "Save Current Layout as Default", &M::SaveCurrentLayoutasDefault1Click},
@@ -563,6 +564,8 @@ void TMainScreen::CancelbuttonClick()
     BusinessCardPanel->ClearAll();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
+    if (!CurrentFileName.isEmpty())
+        OpenBCFile(CurrentFileName);
     SetChangesMade(false);
     BusinessCardPanel->update();
 }
@@ -685,4 +688,14 @@ int TMainScreen::RunDialog(QDialog& dialog)
     if (DialogRunner)
         return DialogRunner(dialog);
     return dialog.exec();
+}
+
+void TMainScreen::Changeallfontsto1Click()
+{
+    TChangeFontAll dialog(this);
+    Placement::Centre(dialog);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.SelectedFont().isEmpty())
+        return;
+    BusinessCardPanel->SetTextFontName(dialog.SelectedFont());
+    BusinessCardPanel->update();
 }

@@ -109,6 +109,7 @@ public:
     void SaveCurrentLayoutasDefault1Click();
 
     void PersonalInformationClick();
+    void Changeallfontsto1Click();
     void BackgroundArtClick();
 
     // Runs a modal dialog; tests replace this to drive dialogs without a nested event loop.

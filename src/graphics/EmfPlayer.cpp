@@ -144,9 +144,7 @@ public:
             return;
         if (!U_emf_record_safe(r.data()))
             return; // libuemf found the record inconsistent: skip it
-        if (stateRecord(type) || mappingRecord(type) || objectRecord(type) || figureRecord(type) || pathRecord(type)
-            || bitmapRecord(type) || textRecord(type) || regionRecord(type))
-            return;
+        dispatch(type);
     }
 
 private:
@@ -158,6 +156,16 @@ private:
     QColor color(std::size_t at) { return ColorFromRef(u32(at), m_canvas.dc()); }
     DcState& dc() { return m_canvas.dc(); }
 
+    // Each group returns whether it knew the record; unknown records are skipped.
+    void dispatch(std::uint32_t type)
+    {
+        for (auto group : {&EmfInterpreter::stateRecord, &EmfInterpreter::mappingRecord, &EmfInterpreter::objectRecord,
+                           &EmfInterpreter::figureRecord, &EmfInterpreter::pathRecord, &EmfInterpreter::bitmapRecord,
+                           &EmfInterpreter::textRecord, &EmfInterpreter::regionRecord}) {
+            if ((this->*group)(type))
+                return;
+        }
+    }
     bool stateRecord(std::uint32_t type);
     bool mappingRecord(std::uint32_t type);
     bool objectRecord(std::uint32_t type);

@@ -1,6 +1,8 @@
 // GDI-like drawing onto QPainter for the metafile players: mapping modes, pens, brushes, text, bitmaps, clipping and paths.
 #include "MetafileCanvas.h"
 
+#include "platform/Fonts.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -671,10 +673,8 @@ QFont MetafileCanvas::makeFont(double pixelSize) const
 {
     const LogFont& lf = m_dc.font;
     QFont font;
-    QString face = lf.faceName;
-    if (face.compare(QStringLiteral("Wingdings"), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(face))
-        face = QStringLiteral("D050000L");
-    else if (face.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(face))
+    QString face = Fonts::Resolve(lf.faceName);
+    if (face.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(face))
         face = QStringLiteral("Standard Symbols PS");
     if (!face.isEmpty())
         font.setFamily(face);
@@ -692,9 +692,24 @@ void MetafileCanvas::textBackground(const QTransform& textTransform, const QRect
     m_painter.fillRect(cell, m_dc.bkColor);
 }
 
-void MetafileCanvas::textOut(QPointF reference, const QString& text, const QVector<double>& dx, std::uint32_t options,
+// Symbol-font codes 0x20..0xFF reach the font's own glyphs, wherever the installed face keeps them.
+QString MetafileCanvas::symbolText(const QString& text) const
+{
+    constexpr int kSymbolCharSet = 2;
+    if (m_dc.font.charSet != kSymbolCharSet)
+        return text;
+    QString shown = text;
+    for (QChar& ch : shown) {
+        if (ch.unicode() >= 0x20 && ch.unicode() <= 0xFF)
+            ch = Fonts::SymbolCharToString(m_dc.font.faceName, ch.unicode()).at(0);
+    }
+    return shown;
+}
+
+void MetafileCanvas::textOut(QPointF reference, const QString& original, const QVector<double>& dx, std::uint32_t options,
                              const QRectF* rect)
 {
+    const QString text = symbolText(original);
     const bool updateCp = m_dc.textAlign & TaUpdateCp;
     const QPointF refLogical = updateCp ? m_dc.position : reference;
     const QTransform& full = fullTransform();

@@ -122,6 +122,7 @@ private:
 
     void textBackground(const QTransform& textTransform, const QRectF& cell);
     QFont makeFont(double pixelSize) const;
+    QString symbolText(const QString& text) const;
 
     QPainter& m_painter;
     CanvasSetup m_setup;

@@ -30,8 +30,8 @@ std::unique_ptr<TGraphic> MakeGraphic(const QByteArray& className)
 } // namespace
 
 TPicture::TPicture(const TPicture& other)
+    : m_graphic(other.m_graphic ? other.m_graphic->Clone() : nullptr)
 {
-    Assign(other);
 }
 
 TPicture& TPicture::operator=(const TPicture& other)
@@ -41,21 +41,40 @@ TPicture& TPicture::operator=(const TPicture& other)
     return *this;
 }
 
+TPicture::TPicture(TPicture&& other) noexcept
+    : m_graphic(std::move(other.m_graphic))
+{
+}
+
+TPicture& TPicture::operator=(TPicture&& other) noexcept
+{
+    if (this != &other)
+        SetGraphic(std::move(other.m_graphic));
+    return *this;
+}
+
 TPicture::~TPicture() = default;
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     m_graphic = std::move(graphic);
+    Changed();
 }
 
 void TPicture::Assign(const TPicture& other)
 {
-    m_graphic = other.m_graphic ? other.m_graphic->Clone() : nullptr;
+    SetGraphic(other.m_graphic ? other.m_graphic->Clone() : nullptr);
 }
 
 void TPicture::Clear()
 {
-    m_graphic.reset();
+    SetGraphic(nullptr);
+}
+
+void TPicture::Changed()
+{
+    if (m_onChange)
+        m_onChange();
 }
 
 const TBitmap* TPicture::Bitmap() const { return dynamic_cast<const TBitmap*>(m_graphic.get()); }
@@ -92,6 +111,6 @@ bool TPicture::LoadData(const QByteArray& data, QString* error)
     std::unique_ptr<TGraphic> graphic = MakeGraphic(data.mid(1, nameLength));
     if (graphic && !graphic->LoadData(data.mid(1 + nameLength), error))
         return false;
-    m_graphic = std::move(graphic);
+    SetGraphic(std::move(graphic));
     return true;
 }

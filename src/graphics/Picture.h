@@ -1,6 +1,7 @@
 // TPicture: the picture container of image objects, holding one bitmap, metafile or icon (or none).
 #pragma once
 #include "graphics/Graphic.h"
+#include <functional>
 
 class TBitmap;
 class TIcon;
@@ -14,8 +15,8 @@ public:
     TPicture() = default;
     TPicture(const TPicture& other);
     TPicture& operator=(const TPicture& other);
-    TPicture(TPicture&&) noexcept = default;
-    TPicture& operator=(TPicture&&) noexcept = default;
+    TPicture(TPicture&& other) noexcept;
+    TPicture& operator=(TPicture&& other) noexcept;
     ~TPicture();
 
     const TGraphic* Graphic() const { return m_graphic.get(); }
@@ -37,6 +38,10 @@ public:
     bool Empty() const { return !m_graphic || m_graphic->Empty(); }
     void Draw(QPainter& painter, const QRectF& target) const;
 
+    // Called after every change of the held graphic (set, assign, clear, load); copies of a
+    // picture do not share it.
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
     // "Picture.Data": the class name as a short string followed by the graphic's data; empty when
     // the picture holds no graphic. An unchanged picture gives back exactly the bytes it was read from.
     QByteArray SaveData() const;
@@ -45,5 +50,8 @@ public:
     bool LoadData(const QByteArray& data, QString* error);
 
 private:
+    void Changed();
+
     std::unique_ptr<TGraphic> m_graphic;
+    std::function<void()> m_onChange;
 };

@@ -58,8 +58,10 @@ void TGBaseLabel::SetCaption(const QString& caption)
     m_caption = caption;
     m_layoutNeeded = true;
     RequestRepaint();
-    if (!IsReadingOrLoading())
-        NotifyChange();
+    if (IsReadingOrLoading())
+        return;
+    NotifyChange();
+    CaptionChanged();
 }
 
 void TGBaseLabel::SetBorderStyle(TBorderStyle style)
@@ -141,7 +143,8 @@ void TGBaseLabel::SetAngle(int angle)
     const QSize old(Width(), Height());
     m_angle = angle;
     m_layoutNeeded = true;
-    if (angle != 0)
+    // A stored alignment read before the angle is kept: only a user's turn resets it.
+    if (angle != 0 && !IsReadingOrLoading())
         m_alignment = taLeftJustify;
     const QSize turned = TextLayout::TurnedBox(angle, old);
     if (turned != old)

@@ -97,6 +97,8 @@ protected:
     // Top-level menu item by caption, or nullptr.
     QAction* FindMenuItem(const QString& caption) const;
     void SyncTransparentItem();
+    // Called after a user-visible caption change (not while reading or loading).
+    virtual void CaptionChanged() {}
     void RequestRepaint() { Invalidate(); }
 
 private:

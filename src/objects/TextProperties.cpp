@@ -38,8 +38,8 @@ void RegisterMultiLine()
     using T = TGMultiLineBaseLabel;
     TPropertyTable table;
     TPropertyTableBuilder<T> b(table);
-    b.StringList("Items", &T::Items, &T::SetItems)
-        .Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize)
+    b.SubObject("Items").StringList("Strings", &T::Items, &T::SetItems);
+    b.Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize)
         .Enumeration<TAlignment>("Alignment", kAlignmentType, &T::Alignment, &T::SetAlignment, taLeftJustify);
     AddFontProperties(b.SubObject("Font"), [](T& o) -> TFont& { return o.Font(); });
     b.Boolean("WordWrap", &T::WordWrap, &T::SetWordWrap, false);

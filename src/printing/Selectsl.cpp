@@ -31,8 +31,6 @@ TSelectSpecificLabels::TSelectSpecificLabels(const TCardLayout& layout, const Po
 {
     setWindowTitle(QStringLiteral("Print Cards"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
-
     auto* columns = new QHBoxLayout;
     columns->addWidget(CreateSheetColumn(layout));
     columns->addWidget(CreateSideColumn(), 1);
@@ -42,6 +40,8 @@ TSelectSpecificLabels::TSelectSpecificLabels(const TCardLayout& layout, const Po
 
     PaintBox1->SetSelection(selection);
     ShowPrinterName();
+    // Larger only when the screen's pixels per inch make the miniature larger.
+    setFixedSize(kClientSize.expandedTo(sizeHint()));
 }
 
 bool TSelectSpecificLabels::Execute(const TCardLayout& layout, PositionSelection& selection, TReportPrinter* report,

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 namespace {
-constexpr QSize kPaintBoxSize(204, 237);
+constexpr QSize kPaintBoxSize(204, 237);   // at 96 pixels per inch; grows with the screen's
 const QColor kSelected(255, 0, 0);
 const QColor kUnselected(Qt::white);
 
@@ -26,7 +26,7 @@ SheetMiniature::SheetMiniature(const TCardLayout& layout, QWidget* parent)
     , m_selection(m_geometry.PositionCount())
 {
     setObjectName(QStringLiteral("PaintBox1"));
-    setFixedSize(kPaintBoxSize);
+    setFixedSize(kPaintBoxSize * qMax(1.0, Screen::PixelsPerInch() / 96.0));
 }
 
 void SheetMiniature::SetSelection(const PositionSelection& selection)

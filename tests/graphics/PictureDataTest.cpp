@@ -105,6 +105,23 @@ TEST(PictureData, MalformedDataIsRefusedAndChangesNothing)
     }
 }
 
+TEST(PictureData, ChangesAreAnnouncedToTheOwnerOnly)
+{
+    int changes = 0;
+    TPicture picture;
+    picture.SetOnChange([&] { ++changes; });
+    ASSERT_TRUE(picture.LoadData(PictureData("TIcon", SmallIcon()), nullptr));
+    EXPECT_EQ(changes, 1);
+    TPicture copy = picture;
+    copy.Clear();
+    EXPECT_EQ(changes, 1);
+    picture = copy;
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(picture.Empty());
+    EXPECT_FALSE(picture.LoadData("\x05TIc", nullptr));
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(PictureData, EmptyPictureWritesNothing)
 {
     EXPECT_TRUE(TPicture().SaveData().isEmpty());

@@ -1,6 +1,7 @@
 // Tests of Windows metafile playback: mapping into a target, fills, text, bitmaps, saved states, clipping and bad input.
 #include "WmfBuilder.h"
 #include "graphics/WmfPlayer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,6 +287,39 @@ TEST(WmfPlayer, PaletteIndexColours)
     b.rectangle(0, 0, 100, 100);
     const QImage image = Render(b.bytes(QRect(0, 0, 100, 100), 96), QSize(100, 100));
     EXPECT_EQ(image.pixel(50, 50), kGreen);
+}
+
+TEST(WmfPlayer, HatchedBrushBackgroundFollowsTheMode)
+{
+    for (int mode : {1, 2}) { // transparent, opaque
+        WmfBuilder b;
+        b.setMapMode(8).setWindowExt(100, 100).pen(5, 0, 0).select(0).record(0x0201, {0x00FF, 0}).bkMode(mode);
+        b.brush(0x0000FF, 2, 4).select(1).rectangle(0, 0, 100, 100); // HS_CROSS
+        const QImage image = Render(b.bytes(QRect(0, 0, 100, 100), 96), QSize(100, 100));
+        const QRect blue = Extent(image, kBlue);
+        EXPECT_GT(blue.width(), 80) << mode;
+        EXPECT_EQ(Extent(image, kRed).isEmpty(), mode == 1) << mode;
+        EXPECT_EQ(Extent(image, kWhite).isEmpty(), mode == 2) << mode;
+    }
+}
+
+TEST(WmfPlayer, ShippedBackgroundArtPlays)
+{
+    const QDir folder(testsupport::dataPath(QStringLiteral("BG")));
+    for (const QString& name : folder.entryList({QStringLiteral("*.wmf")}, QDir::Files)) {
+        const QByteArray bytes = testsupport::readFile(folder.filePath(name));
+        ASSERT_TRUE(WmfPlayer::IsPlaceable(bytes)) << qPrintable(name);
+        const auto size = WmfPlayer::NaturalSize(bytes);
+        ASSERT_TRUE(size.has_value()) << qPrintable(name);
+        bool ok = false;
+        const QImage image = Render(bytes, size->toSize(), {}, &ok);
+        EXPECT_TRUE(ok) << qPrintable(name);
+        int inked = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                inked += image.pixel(x, y) != kWhite;
+        EXPECT_GT(inked, 50) << qPrintable(name);
+    }
 }
 
 TEST(WmfPlayer, NaturalSizeAndPlaceable)

@@ -3,6 +3,7 @@
 #include "objects/Gf3d.h"
 #include "objects/Ggbctext.h"
 #include "objects/gbclabel32.h"
+#include "report/ImageReport.h"
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -263,4 +264,23 @@ TEST_F(LabelTest, StreamRoundTripKeepsEveryProperty)
     EXPECT_TRUE(copy->Font().Style().Contains(fsBold));
     copy->SetName(label->Name());   // the reader names copies afresh
     EXPECT_EQ(TGLabelObjectFiler::WriteObjects({copy}), bytes);
+}
+
+TEST_F(LabelTest, PrintsAPictureStretchedIntoTheInchRectangle)
+{
+    auto* label = Make<TGPLabel>();
+    label->SetBounds(96, 48, 96, 24);   // one inch right, half an inch down, 1 × 0.25 inch
+    label->SetTransparent(false);
+    label->SetBackColor(clRed);
+    TImageReport report(192.0);
+    report.OnPrint = [label](TBaseReport& r) { label->PrintTo(r, 1.0, 1.0); };
+    ASSERT_TRUE(report.Execute());
+    ASSERT_EQ(report.Pages().size(), 1u);
+    const QImage& page = report.Pages()[0];
+    // Card corner at (1, 1) inch: the label covers 2.0 .. 3.0 inch across and 1.5 .. 1.75 inch down.
+    EXPECT_EQ(page.pixelColor(int(2.5 * 192), int(1.6 * 192)), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(int(1.9 * 192), int(1.6 * 192)), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(int(2.5 * 192), int(1.8 * 192)), QColor(Qt::white));
+    label->SetBounds(96, 48, 0, 24);
+    EXPECT_EQ(label->Width(), 1);   // the bounds check raises an empty box to one pixel
 }

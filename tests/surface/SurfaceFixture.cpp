@@ -131,7 +131,10 @@ QWindow* SurfaceTest::Window() const { return window->windowHandle(); }
 void SurfaceTest::Press(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods, int ms)
 {
     tick += quint32(ms);
-    QTest::mouseMove(panel, p);   // the pointer arrives before it presses
+    // The pointer arrives before it presses (two steps, so at least one move is seen even when the
+    // pointer already was at p).
+    QTest::mouseMove(panel, p + QPoint(1, 1));
+    QTest::mouseMove(panel, p);
     QTest::mousePress(panel, button, mods, p);
 }
 
