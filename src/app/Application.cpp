@@ -1,6 +1,8 @@
 // Start-up of the program: command line, single instance, main window or batch modes.
 #include "app/Application.h"
 #include "app/BatchDialogs.h"
+#include "app/BatchExport.h"
+#include "app/BatchPrint.h"
 #include "app/CommandLine.h"
 #include "app/Justone.h"
 #include "app/Main.h"
@@ -112,11 +114,12 @@ int RunKestrion(int argc, char** argv)
     switch (cl.mode) {
     case CommandLine::Mode::Demo:
         return RunDemo(cl);
-    case CommandLine::Mode::PrintPdf:
     case CommandLine::Mode::Export:
+        return BatchExport::RunExport(cl);
     case CommandLine::Mode::Resave:
-        PrintError(QStringLiteral("this mode is not available yet"));
-        return kExitFailed;
+        return BatchExport::RunResave(cl);
+    case CommandLine::Mode::PrintPdf:
+        return BatchPrint::RunPrintPdf(cl);
     case CommandLine::Mode::Designer:
     case CommandLine::Mode::Help:
         break;

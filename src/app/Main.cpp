@@ -4,6 +4,7 @@
 #include "app/Splash.h"
 #include "app/ToolGlyphs.h"
 #include "app/uChangeFontAll.h"
+#include "printing/Editlo.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Placement.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -117,13 +119,14 @@ void TMainScreen::BuildMenus()
         {"mnuDelete", "&Delete", &M::Delete1Click, {}, true},
         {"mnuSave", "Save", &M::mnuSaveClick, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"mnuSaveAs", "Save &As...", &M::mnuSaveAsClick},
-        {"mnuSaveAsBitmap", "Save As Bitmap"},
-        {"mnuSaveAsJPG", "Save As JPG", nullptr, {}, true},
-        {"mnuPrint", "&Print"},
-        {"mnuPreview", "Pre&view", nullptr, {}, true},
-        {"mnuPrinterSetup", "Printer S&etup"},
-        {"mnuPrinterFineTuning", "Printer Fine &Tuning"},
-        {"mnuPrintOutline", "Print O&utline Test Page"},
+        {"mnuSaveAsBitmap", "Save As Bitmap", &M::mnuSaveAsBitmapClick},
+        {"mnuSaveAsJPG", "Save As JPG", &M::mnuSaveAsJPGClick, {}, true},
+        {"mnuPrint", "&Print", &M::mnuPrintClick},
+        {"mnuPrintToPdf", "Print to PDF...", &M::mnuPrintToPdfClick},
+        {"mnuPreview", "Pre&view", &M::mnuPreviewClick, {}, true},
+        {"mnuPrinterSetup", "Printer S&etup", &M::mnuPrinterSetupClick},
+        {"mnuPrinterFineTuning", "Printer Fine &Tuning", &M::mnuPrinterFineTuningClick},
+        {"mnuPrintOutline", "Print O&utline Test Page", &M::mnuPrintOutlineClick},
         {"mnuWriteIni", "--------Write Ini------", nullptr, {}, true},
         {"Exit1", "E&xit", &M::Exit1Click},
     };
@@ -133,7 +136,7 @@ void TMainScreen::BuildMenus()
         {"mnuPersonalInformation", "&Personal Information", &M::PersonalInformationClick},
         {"mnuBackgroundArt", "&Set or Change Background Art", &M::BackgroundArtClick, {}, true},
         {"mnuSaveLayoutDefault", "Save Current Layout as Default", &M::SaveCurrentLayoutasDefault1Click},
-        {"ChangeCardLayout1", "Change Business Card Layout"},
+        {"ChangeCardLayout1", "Change Business Card Layout", &M::ChangeCardLayout1Click},
     };
     const std::vector<MenuItem> help = {
         {"mnuContents", "&Contents", &M::HelpContents},
@@ -698,4 +701,20 @@ void TMainScreen::Changeallfontsto1Click()
         return;
     BusinessCardPanel->SetTextFontName(dialog.SelectedFont());
     BusinessCardPanel->update();
+}
+
+void TMainScreen::ChangeCardLayout1Click()
+{
+    TEditCardLayout dialog(this);
+    Placement::PlaceDialog(dialog);
+    dialog.SetLayout(Layout);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    Layout = dialog.Layout();
+    Layout.UseMM = dialog.MMButton->isChecked();
+    Layout.UsePortrait = dialog.Rotated();
+    BusinessCardPanel->SetVerticalCard(Layout.UsePortrait);
+    SetCardSizeFromInches();
+    SetCardOrientation(Layout.UsePortrait);
+    SetChangesMade(true);
 }

@@ -1,6 +1,7 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #pragma once
 #include "printing/CardLayout.h"
+#include "printing/PositionSelection.h"
 #include "printing/PrinterNudges.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -110,7 +111,44 @@ public:
 
     void PersonalInformationClick();
     void Changeallfontsto1Click();
+    void ChangeCardLayout1Click();
     void BackgroundArtClick();
+
+    // Picture export
+    void mnuSaveAsBitmapClick();
+    void mnuSaveAsJPGClick();
+    // Writes the card at the panel's current size as a BMP or JPEG picture after asking about a border;
+    // false (after an error box with the failure's text) when it could not be written.
+    bool SaveCardToBitmap(const QString& path, bool asJpeg);
+    // The file name the export dialog proposes: the program folder's "BusinessCard.Bmp" ("BusinessCard.JPG")
+    // for a card never saved, else the document's name with the picture's extension.
+    QString ProposedPictureName(bool asJpeg) const;
+
+    // Sheet printing
+    void mnuPrintClick();
+    void PrintButtonClick() { mnuPrintClick(); }
+    void mnuPrintToPdfClick();
+    void mnuPreviewClick();
+    void mnuPrintOutlineClick();
+    void mnuPrinterSetupClick();
+    void mnuPrinterFineTuningClick();
+    // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true.
+    bool DoPageSetup();
+    // Runs one job (print, preview or outline page, per `PrintToPrinter` and `OutlineOnly`).
+    void DoPrint();
+    // Prints the chosen sheets into a PDF file at the layout's paper size instead of the printer.
+    void PrintToPdf(const QString& path);
+    // The report all printer jobs go through (created on first use).
+    TReportPrinter& ReportPrinter();
+    // `SelectedCards` as a selection fitted to the layout's positions.
+    PositionSelection CardSelection() const;
+    // The print dialog of the outline test page; tests replace it.
+    std::function<bool(TReportPrinter&)> PrintDialogRunner;
+    // Last previewed job stream (kept for tests until the next preview).
+    QByteArray LastPreviewStream;
+    int LastPreviewPages = 0;
+    TReportPrinter* m_reportPrinter = nullptr;   // a child of the window
+    bool m_printJobRunning = false;
 
     // Runs a modal dialog; tests replace this to drive dialogs without a nested event loop.
     std::function<int(QDialog&)> DialogRunner;

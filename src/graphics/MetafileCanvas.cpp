@@ -19,6 +19,7 @@ constexpr double kMaxDeviceCoordinate = 1e7;
 constexpr double kMaxFontPixels = 20000;
 constexpr double kMinFontPixels = 0.05;
 constexpr double kDefaultFontHeight = 12;
+constexpr double kMaxEnginePixels = 512;
 
 // The axis-aligned rectangle a closed polygon outlines, if it is one.
 std::optional<QRectF> AlignedRect(const QPolygonF& p)
@@ -742,7 +743,8 @@ void MetafileCanvas::textOut(QPointF reference, const QString& original, const Q
     }
     if (!std::isfinite(pixels) || pixels < kMinFontPixels || pixels > kMaxFontPixels || !Reasonable(QRectF(origin, QSizeF(1, 1))))
         return;
-    const QFont font = makeFont(pixels);
+    // Larger text is drawn from a font of at most kMaxEnginePixels, scaled: Qt keeps one engine per size.
+    const QFont font = makeFont(std::min(pixels, kMaxEnginePixels));
     const double k = pixels / double(font.pixelSize()); // local unit in device pixels
     const QFontMetricsF fm(font);
     const double toLocal = sx / k;                      // logical x units to local units

@@ -2,6 +2,8 @@
 #include "objects/CardObjects.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
+#include "objects/TextObjectsUi.h"
+#include "platform/Help.h"
 #include "surface/Gfiler.h"
 
 void RegisterCardObjects()
@@ -9,4 +11,5 @@ void RegisterCardObjects()
     InstallObjectFiler();
     ShapeObjects::RegisterShapeObjects();
     TextObjects::RegisterTextObjects();
+    TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }

@@ -241,6 +241,7 @@ void TCanvas::Attach(QPainter* painter, QImage* image)
 {
     m_painter = painter;
     m_image = image;
+    m_baseTransform = painter ? painter->worldTransform() : QTransform();
 }
 
 void TCanvas::Detach()
@@ -302,8 +303,10 @@ QRegion TCanvas::PolygonRegion(const QPolygon& points, TFillMode mode)
 
 void TCanvas::Prepare(int composition) const
 {
+    // Every drawing call runs between save() and restore(), so the painter's own transform and clip
+    // (a scaled export, a paint event) come back afterwards; ours are applied on top of them.
     QPainter& p = *m_painter;
-    p.setWorldTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()));
+    p.setWorldTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()) * m_baseTransform);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode(composition));
     // Clip regions are kept in device coordinates; QPainter takes them in logical ones.
@@ -318,9 +321,7 @@ void TCanvas::Prepare(int composition) const
         clipped = true;
     }
     if (clipped)
-        p.setClipRegion(clip.translated(-m_origin));
-    else
-        p.setClipping(false);
+        p.setClipRegion(clip.translated(-m_origin), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 bool TCanvas::ApplyMode(QColor& color) const

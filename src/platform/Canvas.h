@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 #include <array>
 #include <functional>
 #include <memory>
@@ -251,6 +252,7 @@ private:
     QRegion ToDevice(const QRegion& logical) const { return logical.translated(m_origin); }
 
     QPainter* m_painter = nullptr;
+    QTransform m_baseTransform;   // the painter's own transform when attached
     std::unique_ptr<QPainter> m_ownPainter;
     QImage* m_image = nullptr;
     TPen m_pen;

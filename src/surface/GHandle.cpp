@@ -358,6 +358,11 @@ void TGHandle::FrameMouseMove(const TMouseArgs& args)
         m_dragging = false;
         m_doubleClick = false;
     }
+    if (m_selection.isEmpty()) {
+        // An empty frame shows nothing: the pointer is over whatever lies below.
+        m_panel->PanelMouseMove(PanelArgs(args));
+        return;
+    }
     if (!m_panel->Pointing()) {
         m_panel->SetScreenCursor(crDrag);
         m_panel->ObjectMouseMove(*this, args);

@@ -233,16 +233,14 @@ void TGBasePanel::SaveToFile(const QString& fileName)
     IObjectStreamOps* stream = ObjectStream::Get();
     if (!stream)
         return;
-    const float remembered = m_zoomFactor;
-    if (remembered != 1.0f)
-        SetZoom(1.0f);
-    try {
-        stream->SaveAll(*this, fileName);
-    } catch (...) {
-        SetZoom(remembered);   // the user's zoom comes back whatever happened; the failure goes on up
-        throw;
-    }
-    SetZoom(remembered);
+    // Stored coordinates are those at zoom 1; the user's zoom comes back whatever happens.
+    struct ZoomBack {
+        TGBasePanel& panel;
+        float zoom;
+        ~ZoomBack() { panel.SetZoom(zoom); }
+    } zoomBack{*this, m_zoomFactor};
+    SetZoom(1.0f);
+    stream->SaveAll(*this, fileName);
 }
 
 void TGBasePanel::LoadFromFile(const QString& fileName)

@@ -1,6 +1,7 @@
 // The main window: start-up state, captions, tools, zoom, printing items and the simple commands.
 #include "MainScreenFixture.h"
 #include "platform/Profile.h"
+#include "printing/Editlo.h"
 #include "surface/GHandle.h"
 #include "surface/Loadbg.h"
 #include "surface/Persinfo.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 using Kind = ScriptedDialogs::Kind;
@@ -219,4 +221,22 @@ TEST_F(MainScreenTest, CancelAllChangesAsksAndClears)
     EXPECT_FALSE(window->ChangesMade);
     EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Cancel all changes?"));
     EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("CANCEL"));
+}
+
+TEST_F(MainScreenTest, LayoutDialogTurnsTheCardAndMarksItChanged)
+{
+    Start();
+    dialogRunner = [](QDialog& d) {
+        static_cast<TEditCardLayout&>(d).ePortrait->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    window->ChangeCardLayout1Click();
+    EXPECT_TRUE(window->Layout.UsePortrait);
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(192, 336));
+    EXPECT_TRUE(window->ChangesMade);
+
+    window->SetChangesMade(false);
+    dialogRunner = [](QDialog&) { return int(QDialog::Rejected); };
+    window->ChangeCardLayout1Click();
+    EXPECT_FALSE(window->ChangesMade);
 }

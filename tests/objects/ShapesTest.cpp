@@ -363,6 +363,7 @@ TEST(ShapeStream, ShapesAndLinesSurviveTheObjectStream)
     shape->SetTransparent(true);
     shape->Pen().SetWidth(3);
     shape->Pen().SetColor(clNavy);
+    shape->Brush().SetColor(0x123456);
     auto* line = new TGLineShape(&owner);
     line->SetName(QStringLiteral("Component1"));
     line->SetLineStyle(stAngleSlopingDown);
@@ -372,9 +373,10 @@ TEST(ShapeStream, ShapesAndLinesSurviveTheObjectStream)
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("01545046300954424353686170657" "30A436F6D706F6E656E7430")));
     EXPECT_TRUE(bytes.contains(QByteArray::fromHex("044C656674032C01")));
 
-    QObject other;
+    QWidget other;
+    TGBasePanel panel(&other);
     TGLabelObjectFiler filer(&other);
-    const QList<TGGraphicControl*> read = filer.ReadObjects(bytes, nullptr);
+    const QList<TGGraphicControl*> read = filer.ReadObjects(bytes, &panel);
     ASSERT_EQ(read.size(), 2);
     auto* shapeCopy = qobject_cast<TBCShapes*>(read[0]);
     auto* lineCopy = qobject_cast<TGLineShape*>(read[1]);

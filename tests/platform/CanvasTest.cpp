@@ -1,6 +1,7 @@
 // Pixel tests of TCanvas: figure edges, thick pens, corners, polygons, text cells, escapement, XOR and pattern fills.
 #include "platform/Canvas.h"
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -333,4 +334,17 @@ TEST(Canvas, HatchAndPatternBrushes)
     EXPECT_EQ(At(patterned, 1, 1), clBlue);
     EXPECT_EQ(At(patterned, 9, 9), clBlue);
     EXPECT_EQ(At(patterned, 4, 4), clWhite);
+}
+
+TEST(Canvas, KeepsThePaintersOwnTransform)
+{
+    QImage image = Blank(20, 20);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    TCanvas canvas(&painter);
+    canvas.SetOrigin(1, 0);
+    canvas.Brush().SetColor(clRed);
+    canvas.FillRect(QRect(0, 1, 2, 2));
+    painter.end();
+    EXPECT_EQ(InkBox(image), QRect(2, 2, 4, 4));
 }

@@ -1,0 +1,80 @@
+// Benchmarks of sheet printing: 1 to 99 sheets of a card with a dozen objects printed into a PDF through the pipeline.
+#include "app/BatchPrint.h"
+#include "objects/CardObjects.h"
+#include "objects/Glshapes.h"
+#include "objects/Gplabel.h"
+#include "surface/Gbcpanel32.h"
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void EnsurePrintingApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "kestrion_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+// Peak resident memory of this process so far, in kilobytes (VmHWM).
+long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// A card with eight text labels and four shapes.
+std::unique_ptr<TGBusinessCardPanel32> BusyCard()
+{
+    RegisterCardObjects();
+    auto panel = std::make_unique<TGBusinessCardPanel32>();
+    panel->resize(336, 192);
+    for (int i = 0; i < 8; ++i) {
+        auto* label = new TGPLabel(panel->ObjectOwner());
+        label->SetParentPanel(panel.get());
+        label->SetBounds(10 + (i % 2) * 160, 10 + (i / 2) * 40, 150, 24);
+        label->SetCaption(QStringLiteral("Line %1 of the business card").arg(i + 1));
+        label->Loaded();
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* shape = new TGLabelShapes(panel->ObjectOwner());
+        shape->SetParentPanel(panel.get());
+        shape->SetBounds(20 + i * 70, 150, 60, 30);
+        shape->Loaded();
+    }
+    return panel;
+}
+
+void BM_PrintSheetsToPdf(benchmark::State& state)
+{
+    EnsurePrintingApplication();
+    const auto panel = BusyCard();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+    SheetJobSettings settings;
+    settings.Sheets = int(state.range(0));
+    for (auto _ : state)
+        BatchPrint::PrintSheetsToPdf(*panel, settings, pdf);
+    state.counters["sheets"] = double(settings.Sheets);
+    state.counters["pdf_kb"] = double(QFile(pdf).size()) / 1024.0;
+    state.counters["peak_rss_kb"] = double(PeakResidentKb());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PrintSheetsToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace

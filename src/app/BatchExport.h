@@ -1,0 +1,49 @@
+// Card pictures (rendered, framed, written as BMP, JPEG or PNG) and the batch modes --export and --resave.
+#pragma once
+#include "printing/CardLayout.h"
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct CommandLine;
+class TGBusinessCardPanel32;
+
+namespace CardPicture {
+
+enum class Format { Bmp, Jpeg, Png };
+
+// JPEG pictures are written at this quality, in colour and not progressive.
+constexpr int kJpegQuality = 100;
+
+// The format a file name asks for by its extension (any case); nothing for other extensions.
+std::optional<Format> FormatForPath(const QString& path);
+
+// The card as it looks at the panel's current size: background art and every object without grips,
+// framed by a one-pixel black rectangle along all four edges when asked.
+QImage Render(TGBusinessCardPanel32& panel, bool border);
+
+// Writes the picture; the file is replaced whole, so a failed write leaves the previous one. Throws
+// std::runtime_error naming the file and the failure.
+void Write(const QImage& image, const QString& path, Format format);
+
+} // namespace CardPicture
+
+namespace BatchExport {
+
+// A card document on an offscreen card panel, loaded as the main window opens one: the objects, then the
+// companion's layout, orientation and background art. The panel has the card's size at zoom 1.
+struct LoadedCard {
+    std::unique_ptr<TGBusinessCardPanel32> panel;
+    TCardLayout layout;          // the companion's, or the default layout when it holds none
+    QString backgroundFileName;  // as the companion names it
+};
+
+// Throws std::runtime_error naming the file and what failed (with the byte offset for a stream error).
+LoadedCard LoadCardDocument(const QString& path);
+
+// The batch modes: 0 on success, otherwise one line on standard error and a non-zero exit code.
+int RunExport(const CommandLine& cl);
+int RunResave(const CommandLine& cl);
+
+} // namespace BatchExport

@@ -1,0 +1,62 @@
+// The batch mode --print-pdf: loads a card document offscreen and prints its sheets into a PDF file.
+#include "app/BatchPrint.h"
+#include "app/BatchExport.h"
+#include "app/CommandLine.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "printing/SheetGeometry.h"
+#include "report/ReportPrinter.h"
+#include "surface/Gbcpanel32.h"
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+
+void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n", qPrintable(message)); }
+
+} // namespace
+
+namespace BatchPrint {
+
+void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path)
+{
+    TReportPrinter pdf;
+    pdf.Title = QStringLiteral("Kestrion");
+    pdf.OutputFileName = path;
+    SheetJob job(panel, settings);
+    job.LoadBackGround();
+    panel.SetZoom(1.0f);
+    job.Run(pdf);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
+}
+
+int RunPrintPdf(const CommandLine& cl)
+{
+    if (QFileInfo(cl.output).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
+        PrintError(QStringLiteral("%1: the output must end in .pdf").arg(cl.output));
+        return kExitBadArguments;
+    }
+    try {
+        BatchExport::LoadedCard card = BatchExport::LoadCardDocument(cl.document);
+        SheetJobSettings settings;
+        settings.Layout = card.layout;
+        settings.Nudges = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));
+        settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
+        settings.BackgroundFile = card.backgroundFileName;
+        settings.Sheets = cl.sheets;
+        settings.ToPrinter = true;
+        settings.OutlineOnly = cl.outline;
+        PrintSheetsToPdf(*card.panel, settings, cl.output);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromStdString(e.what()));
+        return kExitFailed;
+    }
+    return 0;
+}
+
+} // namespace BatchPrint

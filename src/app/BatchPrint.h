@@ -1,0 +1,19 @@
+// The batch mode --print-pdf: a card document's sheets printed into a PDF file without a window.
+#pragma once
+#include "printing/SheetJob.h"
+#include <QString>
+
+struct CommandLine;
+
+namespace BatchPrint {
+
+// Prints `settings` for the card in `panel` into the PDF file `path` at the layout's paper size.
+// Throws std::runtime_error when the file cannot be written.
+void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path);
+
+// kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF: the document with its
+// companion layout and background, the preferences' nudges and every position. 0 on success, otherwise
+// one line on standard error and a non-zero exit code.
+int RunPrintPdf(const CommandLine& cl);
+
+} // namespace BatchPrint

@@ -1,0 +1,230 @@
+// TMainScreen's sheet printing commands: print, print to PDF, preview, outline test page, printer setup and fine tuning.
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Placement.h"
+#include "printing/Prevue.h"
+#include "printing/Printft.h"
+#include "printing/Printlbl.h"
+#include "printing/Selectsl.h"
+#include "printing/SheetGeometry.h"
+#include "printing/Warnbot.h"
+#include "report/ReportFiler.h"
+#include "report/ReportPrinter.h"
+#include "surface/Gbcpanel32.h"
+#include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <exception>
+
+namespace {
+
+// The panel prints at zoom 1; its zoom is restored however the job ends.
+class PanelAtZoomOne {
+public:
+    explicit PanelAtZoomOne(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
+    {
+        m_panel.SetZoom(1.0f);
+        QApplication::processEvents();
+    }
+    ~PanelAtZoomOne() { m_panel.SetZoom(m_zoom); }
+    PanelAtZoomOne(const PanelAtZoomOne&) = delete;
+    PanelAtZoomOne& operator=(const PanelAtZoomOne&) = delete;
+
+private:
+    TGBusinessCardPanel32& m_panel;
+    float m_zoom;
+};
+
+QString FormatInches(double inches) { return FormatFixed(inches, 3) + QStringLiteral(" inches"); }
+
+} // namespace
+
+TReportPrinter& TMainScreen::ReportPrinter()
+{
+    if (!m_reportPrinter) {
+        m_reportPrinter = new TReportPrinter(this);
+        m_reportPrinter->Title = QStringLiteral("Kestrion");
+        m_reportPrinter->SetPaperSize(Layout.Papersize);
+    }
+    return *m_reportPrinter;
+}
+
+PositionSelection TMainScreen::CardSelection() const
+{
+    PositionSelection selection(int(SelectedCards.size()), false);
+    for (int i = 0; i < int(SelectedCards.size()); ++i)
+        selection.Set(i, SelectedCards[size_t(i)]);
+    selection.Resize(SheetGeometry(Layout).PositionCount());
+    return selection;
+}
+
+bool TMainScreen::DoPageSetup()
+{
+    PositionSelection selection = CardSelection();
+    TSelectSpecificLabels chooser(Layout, selection, &ReportPrinter(), this);
+    Placement::PlaceDialog(chooser);
+    if (RunDialog(chooser) != QDialog::Accepted)
+        return false;
+    // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
+    selection = chooser.Selection();
+    SelectedCards.assign(size_t(selection.Count()), false);
+    for (int i = 0; i < selection.Count(); ++i)
+        SelectedCards[size_t(i)] = selection.IsSelected(i);
+    return true;
+}
+
+void TMainScreen::mnuPrintClick()
+{
+    PrintToPrinter = true;
+    ReportPrinter().OutputFileName.clear();
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    BusinessCardPanel->SetPreviewing(false);
+    OutlineOnly = false;
+    if (!DoPageSetup())
+        return;
+    QApplication::processEvents();
+    const double bottom = ReportPrinter().BottomWaste();
+    const SheetGeometry geometry(Layout);
+    const bool cutOff = bottom > 0.5
+        && geometry.BottomMarginOverlap(CardSelection(), PaperHeightInches(Layout.Papersize), bottom).has_value();
+    if (cutOff && ShowBottomMarginWarning) {
+        TWarnBottomMargin warning(this);
+        Placement::PlaceDialog(warning);
+        warning.SetMargins(bottom, bottom - 0.5);
+        const bool goOn = RunDialog(warning) == QDialog::Accepted;
+        if (warning.DontShowCheck->isChecked()) {
+            ShowBottomMarginWarning = false;
+            SavePreferences();
+        }
+        if (!goOn)
+            return;
+    }
+    DoPrint();
+}
+
+void TMainScreen::mnuPrintToPdfClick()
+{
+    PrintToPrinter = true;
+    BusinessCardPanel->SetPreviewing(false);
+    OutlineOnly = false;
+    if (!DoPageSetup())
+        return;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Print to PDF");
+    options.filter = QStringLiteral("PDF files (*.pdf)");
+    options.defaultSuffix = QStringLiteral("pdf");
+    options.fileName = CurrentFileName.isEmpty() ? QStringLiteral("BusinessCards.pdf")
+                                                 : QFileInfo(CurrentFileName).completeBaseName() + QStringLiteral(".pdf");
+    const std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
+    if (!path || path->isEmpty()) {
+        ReportPrinter().SetCopies(1);
+        return;
+    }
+    PrintToPdf(*path);
+}
+
+void TMainScreen::PrintToPdf(const QString& path)
+{
+    // A PDF job is the printer job on a report whose output is the file: sheets come from the chooser.
+    TReportPrinter& printer = ReportPrinter();
+    const QString previous = printer.OutputFileName;
+    printer.OutputFileName = path;
+    const auto restore = qScopeGuard([&printer, previous] { printer.OutputFileName = previous; });
+    PrintToPrinter = true;
+    DoPrint();
+}
+
+void TMainScreen::mnuPreviewClick()
+{
+    PrintToPrinter = false;
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    BusinessCardPanel->SetPreviewing(true);
+    OutlineOnly = false;
+    DoPrint();
+    BusinessCardPanel->SetPreviewing(false);
+}
+
+void TMainScreen::mnuPrintOutlineClick()
+{
+    PrintToPrinter = true;
+    OutlineOnly = true;
+    BusinessCardPanel->SetPreviewing(false);
+    TReportPrinter& printer = ReportPrinter();
+    printer.OutputFileName.clear();
+    printer.SetPaperSize(Layout.Papersize);
+    const bool confirmed = PrintDialogRunner ? PrintDialogRunner(printer) : printer.PrintDialog(this);
+    if (confirmed)
+        DoPrint();
+    OutlineOnly = false;
+}
+
+void TMainScreen::mnuPrinterSetupClick()
+{
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    ReportPrinter().PrinterSetupDialog(this);
+}
+
+void TMainScreen::mnuPrinterFineTuningClick()
+{
+    TPrintFineTune dialog(Nudges, this);
+    Placement::PlaceDialog(dialog);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    Nudges = dialog.Values();
+    SavePreferences();
+}
+
+void TMainScreen::DoPrint()
+{
+    // Pending events run while cards print, so a second print command could arrive: one job at a time.
+    if (m_printJobRunning)
+        return;
+    m_printJobRunning = true;
+    const auto done = qScopeGuard([this] { m_printJobRunning = false; });
+    PanelAtZoomOne zoom(*BusinessCardPanel);
+
+    SheetJobSettings settings;
+    settings.Layout = Layout;
+    settings.Nudges = Nudges;
+    settings.Selection = CardSelection();
+    settings.BackgroundFile = BackgroundFileName;
+    settings.Sheets = ReportPrinter().Copies();
+    settings.ToPrinter = PrintToPrinter;
+    settings.OutlineOnly = OutlineOnly;
+    ReportPrinter().SetCopies(1);
+
+    QByteArray recorded;
+    QBuffer stream(&recorded);
+    TReportFiler filer;
+    filer.Title = QStringLiteral("Kestrion");
+    if (!PrintToPrinter) {
+        stream.open(QIODevice::WriteOnly);
+        filer.Stream = &stream;
+    }
+    TBaseReport& report = PrintToPrinter ? static_cast<TBaseReport&>(ReportPrinter()) : filer;
+
+    bool aborted = false;
+    {
+        TLabelPrinter status(*BusinessCardPanel, report, settings);
+        Placement::Centre(status);
+        RunDialog(status);
+        aborted = status.Aborted() || !status.JobFinished();
+    }
+    if (PrintToPrinter || aborted)
+        return;
+
+    stream.close();
+    LastPreviewStream = recorded;
+    TPreviewForm preview(this);
+    Placement::PlaceDialog(preview);
+    try {
+        preview.SetSource(recorded);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), this);
+        return;
+    }
+    preview.setWindowTitle(QStringLiteral("Preview Business Cards"));
+    LastPreviewPages = preview.FilePreview1->Pages();
+    RunDialog(preview);
+}

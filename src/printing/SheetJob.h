@@ -1,0 +1,72 @@
+// SheetJob: one run of the sheet printing pipeline (print, preview or outline page) of a card panel on a report.
+#pragma once
+#include "printing/CardLayout.h"
+#include "printing/PositionSelection.h"
+#include "printing/PrinterNudges.h"
+#include "printing/SheetPainter.h"
+#include <QImage>
+#include <QPicture>
+#include <functional>
+
+class TBaseReport;
+class TGBasePanel;
+
+// What one job prints, copied from the main window when the job is set up.
+struct SheetJobSettings {
+    TCardLayout Layout;
+    PrinterNudges Nudges;
+    PositionSelection Selection;
+    QString BackgroundFile;
+    int Sheets = 1;            // sheets to produce (the number the position chooser asked for)
+    bool ToPrinter = true;     // false: a preview recorded by a report filer
+    bool OutlineOnly = false;  // the outline test page
+};
+
+// Runs the card walk of a job on a report: the report's OnBeforePrint and OnPrint are this job's
+// BeforePrintLabels and PrintLabels. Knows nothing of windows; the status window and the batch
+// printer both drive it.
+class SheetJob {
+public:
+    enum class BackgroundKind { None, Picture, Bitmap };
+
+    SheetJob(TGBasePanel& panel, SheetJobSettings settings);
+
+    // Called at every card with "Card n"; the status window shows it and lets pending events run.
+    std::function<void(const QString& status)> OnCard;
+    // Called after the card's objects were printed with its top-left corner at `corner` (inches).
+    std::function<void(QPointF corner)> OnCardPrinted;
+
+    // Prepares the background art from the settings' file (a file that cannot be read gives none).
+    void LoadBackGround();
+    BackgroundKind Background() const { return m_kind; }
+
+    // Sets up the report for this job: paper of the layout, portrait, the job's events, one copy.
+    void Attach(TBaseReport& report);
+    // Attaches and executes the job. False when the report refused (a job already runs on it).
+    // Errors of the report propagate after the report closed its device.
+    bool Run(TBaseReport& report);
+
+    void BeforePrintLabels(TBaseReport& report);
+    void PrintLabels(TBaseReport& report);
+    // The background art in its 3.5 x 2 inch box (2 x 3.5 for a rotated card).
+    void PrintBackGround(TBaseReport& report, const QRectF& box);
+
+    // A preview that is stopped ends after the card being drawn.
+    void Stop() { m_stopped = true; }
+    bool Stopped() const { return m_stopped; }
+
+    SheetMode Mode() const;
+    bool Rotated() const;
+    const SheetJobSettings& Settings() const { return m_settings; }
+    int PagesToWalk() const { return m_pages; }
+
+private:
+    TGBasePanel& m_panel;
+    SheetJobSettings m_settings;
+    int m_pages = 1;
+    bool m_stopped = false;
+    BackgroundKind m_kind = BackgroundKind::None;
+    QImage m_backgroundBitmap;
+    QPicture m_backgroundPicture;      // a metafile recorded once and played at every card
+    QSizeF m_backgroundPictureSize;    // its recorded size in screen pixels
+};

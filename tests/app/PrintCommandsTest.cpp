@@ -1,0 +1,188 @@
+// Tests of the main window's printing commands: preview, print to PDF, fine tuning, and what a job leaves behind.
+#include "MainScreenFixture.h"
+#include "platform/Profile.h"
+#include "printing/Prevue.h"
+#include "printing/Printft.h"
+#include "printing/Printlbl.h"
+#include "printing/Selectsl.h"
+#include "printing/SheetMiniature.h"
+#include "report/FilePreview.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportRecording.h"
+#include "support/TestSupport.h"
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class PrintCommandsTest : public MainScreenTest {
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        dialogRunner = [this](QDialog& d) { return Drive(d); };
+    }
+
+    int Drive(QDialog& d)
+    {
+        if (auto* status = qobject_cast<TLabelPrinter*>(&d)) {
+            if (onStatus)
+                onStatus(*status);
+            status->FormActivate();
+            ++jobs;
+            return QDialog::Accepted;
+        }
+        if (auto* preview = qobject_cast<TPreviewForm*>(&d)) {
+            preview->FormActivate();
+            previewCaptions << preview->windowTitle();
+            preview->accept();
+            return QDialog::Accepted;
+        }
+        if (auto* chooser = qobject_cast<TSelectSpecificLabels*>(&d)) {
+            if (onChooser)
+                onChooser(*chooser);
+            chooser->OKButtonClick();
+            return chooser->result();
+        }
+        if (auto* tune = qobject_cast<TPrintFineTune*>(&d)) {
+            for (int i = 0; i < 3; ++i)
+                TPrintFineTune::DownButton(tune->TopMarginSpinner)->click();
+            return fineTuneResult;
+        }
+        return QDialog::Rejected;
+    }
+
+    // The recorded preview page rendered at 100 dots per inch.
+    QImage PreviewPage(int index) const
+    {
+        const TReportRecording recording = TReportRecording::FromBytes(window->LastPreviewStream);
+        return recording.Pages.at(size_t(index)).Render(100.0);
+    }
+
+    int jobs = 0;
+    QStringList previewCaptions;
+    std::function<void(TLabelPrinter&)> onStatus;
+    std::function<void(TSelectSpecificLabels&)> onChooser;
+    int fineTuneResult = QDialog::Accepted;
+};
+
+bool Silver(const QImage& page, int x, int y) { return (page.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0; }
+
+TEST_F(PrintCommandsTest, PreviewRecordsOneCardPerSheetAndRestoresThePanel)
+{
+    TMainScreen& w = Start();
+    w.BusinessCardPanel->SetZoom(1.5f);
+    w.ReportPrinter().SetCopies(2);   // two sheets, as the chooser would set them
+    w.mnuPreviewClick();
+    EXPECT_EQ(jobs, 1);
+    ASSERT_EQ(previewCaptions.size(), 1);
+    EXPECT_EQ(previewCaptions[0], QStringLiteral("Preview Page 1 of 2"));
+    EXPECT_EQ(w.LastPreviewPages, 2);
+    const QImage page = PreviewPage(0);
+    EXPECT_TRUE(Silver(page, 75, 100));     // card 0's outline
+    EXPECT_FALSE(Silver(page, 425, 100));   // card 1 is not previewed
+    EXPECT_FLOAT_EQ(w.BusinessCardPanel->ZoomFactor(), 1.5f);
+    EXPECT_FALSE(w.BusinessCardPanel->Previewing());
+    EXPECT_FALSE(w.BusinessCardPanel->Printing());
+    EXPECT_EQ(w.ReportPrinter().Copies(), 1);
+    EXPECT_TRUE(w.PrintToPrinter == false);
+}
+
+TEST_F(PrintCommandsTest, PreviewOfARotatedCardShowsPositionOne)
+{
+    TMainScreen& w = Start();
+    w.Layout.UsePortrait = true;
+    w.BusinessCardPanel->SetVerticalCard(true);
+    w.mnuPreviewClick();
+    const QImage page = PreviewPage(0);
+    ASSERT_GT(page.width(), page.height());
+    // Position 1 is column 1 of row 0: x from TopMargin, y = 8.5 - 0.75 - 2 x 3.5 = 0.75 inch.
+    EXPECT_TRUE(Silver(page, 50, 150));
+    EXPECT_FALSE(Silver(page, 50, 500));   // position 0 below it is not previewed
+}
+
+TEST_F(PrintCommandsTest, StoppedPreviewShowsNoPreviewWindow)
+{
+    TMainScreen& w = Start();
+    onStatus = [](TLabelPrinter& status) { status.Job().OnCard = [&status](const QString&) { status.CancelButtonClick(); }; };
+    w.mnuPreviewClick();
+    EXPECT_EQ(jobs, 1);
+    EXPECT_TRUE(previewCaptions.isEmpty());
+}
+
+TEST_F(PrintCommandsTest, PrintToPdfPrintsTheChosenPositionsAndSheets)
+{
+    TMainScreen& w = Start();
+    EXPECT_FALSE(w.Action(QStringLiteral("mnuPrint"))->isEnabled());   // no printer here
+    ASSERT_TRUE(w.Action(QStringLiteral("mnuPrintToPdf"))->isEnabled());
+    const QString pdf = Home(QStringLiteral("cards.pdf"));
+    dialogs->SaveWith(pdf);
+    onChooser = [](TSelectSpecificLabels& chooser) {
+        chooser.SelectnoneClick();
+        QTest::mouseClick(chooser.PaintBox1, Qt::LeftButton, {}, chooser.PaintBox1->PositionRect(3).center());
+        chooser.pages->setValue(2);
+    };
+    w.BusinessCardPanel->SetZoom(1.25f);
+    w.Action(QStringLiteral("mnuPrintToPdf"))->trigger();
+    EXPECT_EQ(jobs, 1);
+    const QByteArray bytes = testsupport::readFile(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:          2"));
+    ASSERT_EQ(w.SelectedCards.size(), 10u);
+    for (size_t i = 0; i < w.SelectedCards.size(); ++i)
+        EXPECT_EQ(w.SelectedCards[i], i == 3) << i;
+    EXPECT_FLOAT_EQ(w.BusinessCardPanel->ZoomFactor(), 1.25f);
+    EXPECT_TRUE(w.ReportPrinter().OutputFileName.isEmpty());
+}
+
+TEST_F(PrintCommandsTest, CancelledPdfNamePrintsNothing)
+{
+    TMainScreen& w = Start();
+    w.mnuPrintToPdfClick();   // the scripted save dialog answers Cancel
+    EXPECT_EQ(jobs, 0);
+    EXPECT_EQ(w.ReportPrinter().Copies(), 1);
+}
+
+TEST_F(PrintCommandsTest, PrintingWithoutAPrinterEndsWithTheErrorAndRestoresZoom)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a print queue is installed";
+    TMainScreen& w = Start();
+    w.BusinessCardPanel->SetZoom(1.5f);
+    w.PrintToPrinter = true;
+    w.OutlineOnly = false;
+    w.DoPrint();
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_FLOAT_EQ(w.BusinessCardPanel->ZoomFactor(), 1.5f);
+    EXPECT_FALSE(w.BusinessCardPanel->Printing());
+}
+
+TEST_F(PrintCommandsTest, FineTuningOkSavesTheNudgesAndCancelKeepsThem)
+{
+    TMainScreen& w = Start();
+    fineTuneResult = QDialog::Rejected;
+    w.mnuPrinterFineTuningClick();
+    EXPECT_EQ(w.Nudges.TopMarginNudge, 0);
+    fineTuneResult = QDialog::Accepted;
+    w.mnuPrinterFineTuningClick();
+    EXPECT_EQ(w.Nudges.TopMarginNudge, 3);
+    const PrinterNudges saved = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));
+    EXPECT_EQ(saved.TopMarginNudge, 3);
+}
+
+TEST_F(PrintCommandsTest, OutlineTestPageNeedsTheConfirmedPrintDialog)
+{
+    TMainScreen& w = Start();
+    w.PrintDialogRunner = [](TReportPrinter&) { return false; };
+    w.mnuPrintOutlineClick();
+    EXPECT_EQ(jobs, 0);
+    EXPECT_FALSE(w.OutlineOnly);
+}
+
+} // namespace
