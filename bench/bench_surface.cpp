@@ -1,4 +1,5 @@
 // Benchmarks of the design surface: painting a busy card at zoom 1.5 and dragging a large selection.
+#include "objects/Gbcshape.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "surface/GHandle.h"
@@ -81,6 +82,30 @@ void BM_SurfacePaintCard200AtZoom15(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_SurfacePaintCard200AtZoom15)->Unit(benchmark::kMillisecond);
+
+// The same card made of real shapes: rectangles, rounded rectangles and ellipses with 2-pixel pens.
+void BM_SurfacePaintShapes200AtZoom15(benchmark::State& state)
+{
+    Card card(0);
+    const TShapeType kinds[] = {stRectangle, stRoundRect, stEllipse};
+    for (int i = 0; i < 200; ++i) {
+        auto* shape = new TBCShapes(card.owner.get());
+        shape->SetShape(kinds[i % 3]);
+        shape->Pen().SetWidth(2);
+        shape->SetBounds((i * 37) % 300, (i * 23) % 170, 20 + i % 30, 12 + i % 20);
+        shape->SetParentPanel(card.panel);
+    }
+    card.panel->SetZoom(1.5f);
+    QImage image(card.panel->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        card.panel->PaintCard(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_SurfacePaintShapes200AtZoom15)->Unit(benchmark::kMillisecond);
 
 // One drag of a 50-object selection by the handle set: press, ten moves with feedback, release, refit.
 void BM_SurfaceDragSelection50(benchmark::State& state)

@@ -387,6 +387,9 @@ void TMainScreen::FormActivate()
         OpenBCFile(QFileInfo(m_startupDocument).absoluteFilePath());
     else if (!RecentFiles->Items().isEmpty() && QFileInfo::exists(RecentFiles->Items().first()))
         OpenBCFile(RecentFiles->Items().first());
+    else if (const QString sample = ProgramFolder::FindNoCase(SavedFolder(), QStringLiteral("Sample.QLF"));
+             RecentFiles->Items().isEmpty() && QFileInfo::exists(sample))
+        OpenBCFile(sample);   // the first start shows the shipped sample card
     Loading = true;
     SetChangesMade(false);
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -189,6 +190,7 @@ private:
     QAction* AddAction(QMenu* menu, const MenuItem& item);
     void NotAvailableYet();
     void ApplyZoom(float factor);
+    std::optional<QString> ChooseDocument(const QString& title);
     void ResizeCardHost();
     void OnLabelChanged();
     void OnDroppedObject();

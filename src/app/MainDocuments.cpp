@@ -94,22 +94,27 @@ void TMainScreen::SaveBCFile(const QString& path)
 
 // ---- Open -------------------------------------------------------------------------------------------------
 
+// The open dialog of Open and Delete, starting in "Saved"; a chosen file that is no card document is refused.
+std::optional<QString> TMainScreen::ChooseDocument(const QString& title)
+{
+    FileDialogOptions options;
+    options.title = title;
+    options.filter = kOpenFilter;
+    options.initialDir = SavedFolder();
+    const auto chosen = Dialogs::Get().OpenFile(this, options);
+    if (chosen && !IsDocumentPath(*chosen)) {
+        Dialogs::Information(kWrongExtension, this);
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 void TMainScreen::Open1Click()
 {
     if (!CheckSaveNeeded())
         return;
-    FileDialogOptions options;
-    options.title = QStringLiteral("Open Business Card");
-    options.filter = kOpenFilter;
-    options.initialDir = SavedFolder();
-    const auto chosen = Dialogs::Get().OpenFile(this, options);
-    if (!chosen)
-        return;
-    if (!IsDocumentPath(*chosen)) {
-        Dialogs::Information(kWrongExtension, this);
-        return;
-    }
-    OpenBCFile(*chosen);
+    if (const auto chosen = ChooseDocument(QStringLiteral("Open Business Card")))
+        OpenBCFile(*chosen);
 }
 
 void TMainScreen::OpenBCFile(const QString& path)
@@ -186,17 +191,9 @@ void TMainScreen::New1Click()
 
 void TMainScreen::Delete1Click()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Delete Business Card");
-    options.filter = kOpenFilter;
-    options.initialDir = SavedFolder();
-    const auto chosen = Dialogs::Get().OpenFile(this, options);
+    const auto chosen = ChooseDocument(QStringLiteral("Delete Business Card"));
     if (!chosen)
         return;
-    if (!IsDocumentPath(*chosen)) {
-        Dialogs::Information(kWrongExtension, this);
-        return;
-    }
     if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))
         return;
     QFile::remove(*chosen);

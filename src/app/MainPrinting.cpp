@@ -8,11 +8,13 @@
 #include "printing/Selectsl.h"
 #include "printing/SheetGeometry.h"
 #include "printing/Warnbot.h"
+#include "report/FilePreview.h"
 #include "report/ReportFiler.h"
 #include "report/ReportPrinter.h"
 #include "surface/Gbcpanel32.h"
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <exception>
@@ -35,8 +37,6 @@ private:
     TGBusinessCardPanel32& m_panel;
     float m_zoom;
 };
-
-QString FormatInches(double inches) { return FormatFixed(inches, 3) + QStringLiteral(" inches"); }
 
 } // namespace
 

@@ -12,10 +12,6 @@
 namespace {
 
 constexpr qint64 kMaxPixels = BmpFile::kMaxPixels;
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr quint32 kEmfSignature = 0x464D4520;   // " EMF"
-constexpr int kPlaceableHeaderSize = 22;
-constexpr int kEmfHeaderMinSize = 88;
 constexpr int kWmfHeaderSize = 18;
 
 bool Fail(QString* error, const QString& text)
@@ -23,16 +19,6 @@ bool Fail(QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
-}
-
-bool IsEnhanced(const QByteArray& b)
-{
-    return b.size() >= kEmfHeaderMinSize && ByteIO::U32(b, 0) == 1 && ByteIO::U32(b, 40) == kEmfSignature;
-}
-
-bool IsPlaceable(const QByteArray& b)
-{
-    return b.size() >= kPlaceableHeaderSize + kWmfHeaderSize && ByteIO::U32(b, 0) == kPlaceableKey;
 }
 
 // A Windows metafile without the placeable header: memory or disk type, 9-word header.
@@ -52,6 +38,7 @@ void TMetafile::Draw(QPainter& painter, const QRectF& target) const
 {
     if (Empty())
         return;
+    // A damaged record list still draws the records before the fault; drawing has no one to tell.
     QString ignored;
     if (m_enhanced)
         EmfPlayer::Play(painter, m_bytes, target, &ignored);
@@ -90,8 +77,8 @@ bool TMetafile::LoadData(const QByteArray& data, QString* error)
 
 bool TMetafile::LoadFromBytes(const QByteArray& file, QString* error)
 {
-    const bool enhanced = IsEnhanced(file);
-    if (!enhanced && !IsPlaceable(file) && !IsPlainWmf(file))
+    const bool enhanced = EmfPlayer::IsEnhanced(file);
+    if (!enhanced && !WmfPlayer::IsPlaceable(file) && !IsPlainWmf(file))
         return Fail(error, QStringLiteral("Not a Windows or enhanced metafile"));
     const std::optional<QSizeF> natural = enhanced ? EmfPlayer::NaturalSize(file) : WmfPlayer::NaturalSize(file);
     if (!natural || natural->width() <= 0 || natural->height() <= 0

@@ -65,14 +65,14 @@ std::unique_ptr<TGraphic> ReadIcon(const QByteArray& bytes, const Options& optio
     return std::make_unique<TBitmap>(IconOnWhite(icon->ToImage()));
 }
 
-// PNG, GIF and TIFF through Qt's readers, flattened onto white as a 24-bit bitmap.
-std::unique_ptr<TGraphic> ReadOther(const QByteArray& bytes, const Options&, QString* error)
+// PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
+std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
     BmpFile::EnsureAllocationLimit();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > BmpFile::kMaxPixels) {
         Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
@@ -116,7 +116,10 @@ const QList<Format>& Formats()
         {{QStringLiteral("jpg"), QStringLiteral("jif"), QStringLiteral("jpeg")}, ReadJpeg},
         {{QStringLiteral("wmf"), QStringLiteral("emf")}, ReadMetafile},
         {{QStringLiteral("ico")}, ReadIcon},
-        {{QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff")}, ReadOther},
+        {{QStringLiteral("png")}, [](const QByteArray& b, const Options&, QString* e) { return ReadWithQt(b, "png", e); }},
+        {{QStringLiteral("gif")}, [](const QByteArray& b, const Options&, QString* e) { return ReadWithQt(b, "gif", e); }},
+        {{QStringLiteral("tif"), QStringLiteral("tiff")},
+         [](const QByteArray& b, const Options&, QString* e) { return ReadWithQt(b, "tiff", e); }},
         {{QStringLiteral("svg")}, ReadSvg},
     };
     return formats;

@@ -15,7 +15,7 @@ class TGBasePanel;
 struct SheetJobSettings {
     TCardLayout Layout;
     PrinterNudges Nudges;
-    PositionSelection Selection;
+    PositionSelection Selection = PositionSelection();
     QString BackgroundFile;
     int Sheets = 1;            // sheets to produce (the number the position chooser asked for)
     bool ToPrinter = true;     // false: a preview recorded by a report filer

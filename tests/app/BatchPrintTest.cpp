@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -127,7 +128,9 @@ TEST_F(BatchPrintTest, BadInputFailsWithOneLineAndNoFile)
     for (const QStringList& args : cases) {
         const ProcessResult run = Kestrion(args);
         EXPECT_NE(run.exitCode, 0) << args.join(' ').toStdString();
-        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("kestrion: "))) << run.errors.toStdString();
+        // Qt may say something of its own first; the program's own message is one "kestrion: " line.
+        const QStringList lines = run.errors.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^kestrion: "))).size(), 1) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }

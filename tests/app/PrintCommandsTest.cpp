@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -127,12 +129,15 @@ TEST_F(PrintCommandsTest, PrintToPdfPrintsTheChosenPositionsAndSheets)
     w.BusinessCardPanel->SetZoom(1.25f);
     w.Action(QStringLiteral("mnuPrintToPdf"))->trigger();
     EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 0);
     const QByteArray bytes = testsupport::readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished());
-    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:          2"));
+    const QByteArray pdfInfo = info.readAllStandardOutput();
+    EXPECT_TRUE(QString::fromLatin1(pdfInfo).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << pdfInfo.toStdString();
     ASSERT_EQ(w.SelectedCards.size(), 10u);
     for (size_t i = 0; i < w.SelectedCards.size(); ++i)
         EXPECT_EQ(w.SelectedCards[i], i == 3) << i;

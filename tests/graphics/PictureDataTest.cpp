@@ -5,6 +5,7 @@
 #include "graphics/Icon.h"
 #include "graphics/Metafile.h"
 #include "graphics/Picture.h"
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using picturefiles::Counted;
@@ -120,6 +121,19 @@ TEST(PictureData, ChangesAreAnnouncedToTheOwnerOnly)
     EXPECT_TRUE(picture.Empty());
     EXPECT_FALSE(picture.LoadData("\x05TIc", nullptr));
     EXPECT_EQ(changes, 2);
+}
+
+TEST(PictureData, MetafileDrawsThroughThePlayer)
+{
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadData(PictureData("TMetafile", Counted(picturefiles::PlaceableWmf(40, 20, 0x0000FF), 4)), nullptr));
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.Draw(painter, QRectF(0, 0, 80, 40));
+    painter.end();
+    EXPECT_EQ(image.pixel(40, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.Graphic()->ToImage().size(), QSize(40, 20));
 }
 
 TEST(PictureData, EmptyPictureWritesNothing)

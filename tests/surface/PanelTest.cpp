@@ -456,3 +456,30 @@ TEST_F(SurfaceTest, PressOnAnUnselectableObjectStartsARubberBand)
     Drag(QPoint(60, 70), QPoint(180, 80));
     EXPECT_EQ(panel->Handle()->Selection(), QList<TGGraphicControl*>{b});
 }
+
+TEST_F(SurfaceTest, PointerOverObjectsShowsTheHandAndLeavingRestoresTheArrow)
+{
+    AddBox(QRect(50, 60, 40, 40));
+    Move(QPoint(200, 150));
+    Move(QPoint(60, 70));
+    EXPECT_EQ(panel->ScreenCursor(), crHandPoint);
+    Move(QPoint(200, 150));
+    EXPECT_EQ(panel->ScreenCursor(), crDefault);
+    panel->SetPanelState(psRectangle);
+    Move(QPoint(60, 70));
+    Move(QPoint(200, 150));
+    EXPECT_EQ(panel->ScreenCursor(), crDrag);
+}
+
+TEST_F(SurfaceTest, SuspendedPaintingDrawsNothing)
+{
+    TestBox* a = AddBox(QRect(50, 60, 40, 40));
+    Render();
+    const int painted = a->paints;
+    panel->SetPaintingSuspended(true);
+    Render();
+    EXPECT_EQ(a->paints, painted);
+    panel->SetPaintingSuspended(false);
+    Render();
+    EXPECT_GT(a->paints, painted);
+}

@@ -1,0 +1,95 @@
+// The --resave batch mode as a real process: byte-identical round trips and the error with its byte offset.
+#include "BatchExportTestProcess.h"
+#include "objects/CardObjects.h"
+#include "objects/Gpbasel.h"
+#include "objects/Gpmbasel.h"
+#include "support/TestSupport.h"
+
+using namespace batchtest;
+
+namespace {
+
+class ResaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCardObjects();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString Home() const { return dir.filePath(QStringLiteral("home")); }
+
+    // Resaves `in` to Out.QLF and expects the very same bytes back.
+    void ExpectSameBytes(const QString& in)
+    {
+        const Run run = RunProgram(Home(), {QStringLiteral("--resave"), in, Path("Out.QLF")});
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        const QByteArray original = testsupport::readFile(in);
+        ASSERT_FALSE(original.isEmpty());
+        EXPECT_EQ(testsupport::readFile(Path("Out.QLF")), original);
+    }
+
+    QTemporaryDir dir;
+};
+
+// Every registered object kind, with text where the kind carries some, one beside the other.
+void AddEveryKind(TGBusinessCardPanel32& panel)
+{
+    int x = 4;
+    for (const QString& name : TGClassRegistry::Instance().ClassNames()) {
+        TGGraphicControl* object = TGClassRegistry::Instance().Create(name, panel.ObjectOwner());
+        ASSERT_NE(object, nullptr) << name.toStdString();
+        object->SetParentPanel(&panel);
+        object->Loaded();
+        panel.PlaceObject(object, {x, 10 + x / 4, x + 30, 40 + x / 4});
+        if (auto* label = qobject_cast<TGBaseLabel*>(object))
+            label->SetCaption(QStringLiteral("Kind %1").arg(name));
+        if (auto* lines = qobject_cast<TGMultiLineBaseLabel*>(object))
+            lines->SetItems({QStringLiteral("first"), QStringLiteral("second")});
+        x += 18;
+    }
+}
+
+} // namespace
+
+TEST_F(ResaveTest, SampleCardComesBackByteForByte)
+{
+    ExpectSameBytes(testsupport::dataPath(QStringLiteral("saved/Sample.QLF")));
+    EXPECT_TRUE(QFileInfo::exists(Path("Out.QLE")));
+}
+
+TEST_F(ResaveTest, CardWithEveryObjectKindComesBackByteForByte)
+{
+    TGBusinessCardPanel32 panel;
+    panel.resize(336, 192);
+    AddEveryKind(panel);
+    ASSERT_GE(panel.Objects().size(), 7);
+    SaveDocument(panel, Path("Every.QLF"));
+    ExpectSameBytes(Path("Every.QLF"));
+}
+
+TEST_F(ResaveTest, FailureNamesTheStreamErrorAndWhereReadingStopped)
+{
+    TGBusinessCardPanel32 panel;
+    panel.resize(336, 192);
+    AddBox(panel, {10, 10, 50, 50}, clRed);
+    SaveDocument(panel, Path("Card.QLF"));
+    QByteArray truncated = testsupport::readFile(Path("Card.QLF"));
+    truncated.chop(truncated.size() / 2);
+    testsupport::writeFile(Path("Cut.QLF"), truncated);
+
+    const Run cut = RunProgram(Home(), {QStringLiteral("--resave"), Path("Cut.QLF"), Path("Out.QLF")});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.stdErr.contains(Path("Cut.QLF"))) << cut.stdErr.toStdString();
+    EXPECT_TRUE(cut.stdErr.contains(QStringLiteral(" at byte "))) << cut.stdErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("Out.QLF")));
+
+    const Run missing = RunProgram(Home(), {QStringLiteral("--resave"), Path("Missing.QLF"), Path("Out.QLF")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.stdErr.contains(Path("Missing.QLF"))) << missing.stdErr.toStdString();
+
+    const Run badName = RunProgram(Home(), {QStringLiteral("--resave"), Path("Card.QLF"), Path("Out.txt")});
+    EXPECT_EQ(badName.exitCode, 2);
+    EXPECT_TRUE(badName.stdErr.contains(Path("Out.txt"))) << badName.stdErr.toStdString();
+}
