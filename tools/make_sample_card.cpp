@@ -140,6 +140,11 @@ int main(int argc, char** argv)
         BuildCard(panel);
         QDir().mkpath(QFileInfo(out).absolutePath());
         panel.SaveToFile(out);
+        // Read it back and write it again so the objects carry the names reading gives them: the shipped
+        // file is then exactly what the program writes after opening it.
+        panel.ClearAll();
+        panel.LoadFromFile(out);
+        panel.SaveToFile(out);
         WriteCompanion(CompanionPath(out), QString(), TCardLayout{});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_card: %s\n", e.what());

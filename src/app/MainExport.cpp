@@ -82,20 +82,19 @@ bool TMainScreen::SaveCardToBitmap(const QString& path, bool asJpeg)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BusinessCardPanel->update();
     QApplication::processEvents();
-    bool written = false;
+    QString failure;
     try {
         CardPicture::Write(CardPicture::Render(*BusinessCardPanel, border), path, Kind(asJpeg).format);
-        written = true;
         // A picture cannot be opened again as a card, so the card keeps counting as unsaved: the save
         // question on closing still protects its changes.
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        Dialogs::Error(QString::fromStdString(e.what()), QString::fromLatin1(Kind(asJpeg).title), this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        failure = QString::fromStdString(e.what());
     }
     BusinessCardPanel->update();
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
     Setbuttons();
-    return written;
+    if (!failure.isEmpty())
+        Dialogs::Error(failure, QString::fromLatin1(Kind(asJpeg).title), this);
+    return failure.isEmpty();
 }

@@ -85,10 +85,7 @@ void TMainScreen::mnuPrintClick()
         return;
     QApplication::processEvents();
     const double bottom = ReportPrinter().BottomWaste();
-    const SheetGeometry geometry(Layout);
-    const bool cutOff = bottom > 0.5
-        && geometry.BottomMarginOverlap(CardSelection(), PaperHeightInches(Layout.Papersize), bottom).has_value();
-    if (cutOff && ShowBottomMarginWarning) {
+    if (ShowBottomMarginWarning && NeedsBottomMarginWarning(Layout, CardSelection(), bottom)) {
         TWarnBottomMargin warning(this);
         Placement::PlaceDialog(warning);
         warning.SetMargins(bottom, bottom - 0.5);

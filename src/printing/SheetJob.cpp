@@ -14,6 +14,19 @@
 #include <exception>
 #include <utility>
 
+namespace {
+constexpr double kReachableBottomMargin = 0.5;   // inches the standard sheets need printable at the bottom
+} // namespace
+
+bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection& selection, double bottomMargin)
+{
+    if (bottomMargin <= kReachableBottomMargin)
+        return false;
+    return SheetGeometry(layout)
+        .BottomMarginOverlap(selection, PaperHeightInches(layout.Papersize), bottomMargin)
+        .has_value();
+}
+
 SheetJob::SheetJob(TGBasePanel& panel, SheetJobSettings settings) : m_panel(panel), m_settings(std::move(settings))
 {
     m_settings.Sheets = std::max(1, m_settings.Sheets);

@@ -22,6 +22,10 @@ struct SheetJobSettings {
     bool OutlineOnly = false;  // the outline test page
 };
 
+// Whether printing asks about the printer's unprintable bottom margin `bottomMargin` (inches) first:
+// when it is more than half an inch and a selected card of the portrait sheet reaches into it.
+bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection& selection, double bottomMargin);
+
 // Runs the card walk of a job on a report: the report's OnBeforePrint and OnPrint are this job's
 // BeforePrintLabels and PrintLabels. Knows nothing of windows; the status window and the batch
 // printer both drive it.

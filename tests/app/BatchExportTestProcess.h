@@ -10,17 +10,17 @@
 
 namespace batchtest {
 
-struct Run {
+struct ProcessResult {
     int exitCode = -1;
     QString stdErr;
 };
 
 // Runs the program with a temporary program folder and the given arguments.
-inline Run RunProgram(const QString& home, const QStringList& args)
+inline ProcessResult RunProgram(const QString& home, const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral(KESTRION_EXE), QStringList{QStringLiteral("--home"), home} + args);
-    Run run;
+    ProcessResult run;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = p.exitCode();

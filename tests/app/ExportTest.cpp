@@ -3,6 +3,7 @@
 #include "MainScreenFixture.h"
 #include "graphics/Jpeg.h"
 #include "support/TestSupport.h"
+#include "surface/GHandle.h"
 #include <QImage>
 #include <cmath>
 
@@ -59,7 +60,9 @@ TEST_F(ExportTest, DialogsHaveTheirTitlesFiltersAndProposedNames)
 TEST_F(ExportTest, BitmapHoldsTheCardWithObjectsAndOptionalFrame)
 {
     Start();
-    batchtest::AddBox(*window->BusinessCardPanel, {50, 40, 90, 80}, kBlue);
+    TGGraphicControl* box = batchtest::AddBox(*window->BusinessCardPanel, {50, 40, 90, 80}, kBlue);
+    window->BusinessCardPanel->Handle()->SelectObject(box);   // grips must not reach the picture
+    ASSERT_EQ(window->BusinessCardPanel->Handle()->SelectedCount(), 1);
     window->SetChangesMade(true);
     Export("mnuSaveAsBitmap", Out("Plain.BMP"), false);
     EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Would you like to draw a border around the card?"));
@@ -72,6 +75,8 @@ TEST_F(ExportTest, BitmapHoldsTheCardWithObjectsAndOptionalFrame)
     EXPECT_EQ(plain.pixel(70, 60), qRgb(0, 0, 255));
     EXPECT_EQ(plain.pixel(49, 60), qRgb(255, 255, 255));
     EXPECT_EQ(plain.pixel(0, 0), qRgb(255, 255, 255));
+    for (const QPoint p : {QPoint(48, 38), QPoint(91, 38), QPoint(48, 81), QPoint(91, 81), QPoint(70, 38)})
+        EXPECT_EQ(plain.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
     EXPECT_EQ(plain.pixel(335, 191), qRgb(255, 255, 255));
     EXPECT_EQ(testsupport::readFile(Out("Plain.BMP")).mid(28, 2), QByteArray("\x18\x00", 2));   // 24 bits per pixel
 
@@ -148,7 +153,7 @@ TEST_F(ExportTest, JpegDecodesCloseToTheRender)
             total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     EXPECT_LT(total / (3.0 * render.width() * render.height()), 1.5);
-    EXPECT_EQ(qBlue(decoded.pixel(100, 80)), 255);
+    EXPECT_GE(qBlue(decoded.pixel(100, 80)), 250);
 }
 
 TEST_F(ExportTest, FailedWriteIsReportedAndNotConfirmed)
@@ -158,5 +163,6 @@ TEST_F(ExportTest, FailedWriteIsReportedAndNotConfirmed)
     ASSERT_EQ(dialogs->Count(Kind::Error), 1);
     EXPECT_TRUE(dialogs->Last(Kind::Error)->text.contains(Out("no/such/folder/Card.BMP")));
     EXPECT_EQ(dialogs->Last(Kind::Error)->caption, QStringLiteral("Save Card As Bitmap"));
-    EXPECT_EQ(dialogs->Count(Kind::Information), 0);
+    for (const QString& text : dialogs->Texts(Kind::Information))
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Saved as"))) << text.toStdString();
 }

@@ -217,4 +217,19 @@ TEST_F(PrintJobTest, UnreadableBackgroundPrintsCardsWithoutIt)
     }
 }
 
+TEST(PrintBottomMarginTest, WarnsOnlyWhenASelectedCardReachesIntoTheMargin)
+{
+    const TCardLayout layout;   // bottom row from 8.5 to 10.5 inches on an 11 inch sheet
+    const PositionSelection all(10, true);
+    EXPECT_TRUE(NeedsBottomMarginWarning(layout, all, 0.667));
+    EXPECT_FALSE(NeedsBottomMarginWarning(layout, all, 0.5));
+    PositionSelection topRows(10, true);
+    topRows.Set(8, false);
+    topRows.Set(9, false);
+    EXPECT_FALSE(NeedsBottomMarginWarning(layout, topRows, 0.667));
+    PositionSelection oneBottomCard(10, false);
+    oneBottomCard.Set(8, true);   // a lone bottom card is cut off as well
+    EXPECT_TRUE(NeedsBottomMarginWarning(layout, oneBottomCard, 0.667));
+}
+
 } // namespace
