@@ -5,9 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh --target kestrion_main
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  out="$PWD/kestrion-demo.png"
-  echo "No display found: writing a picture of the main window to $out"
-  QT_QPA_PLATFORM=offscreen build/src/kestrion --demo "$out" "$@"
+  out="$PWD/kestrion-sample-sheet.pdf"
+  echo "No display found: printing the sample card's sheet to $out"
+  build/src/kestrion --print-pdf "$out" data/saved/Sample.QLF
   echo "Wrote $out"
 else
   exec build/src/kestrion "$@"
