@@ -124,22 +124,9 @@ QByteArray MakeEmf(int* records)
     return out + body;
 }
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 template <bool (*Play)(QPainter&, const QByteArray&, const QRectF&, QString*)>
 void Playback(benchmark::State& state, const QByteArray& bytes, int records)
 {
-    EnsureApplication();
     QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
@@ -14,29 +15,6 @@
 #include <string>
 
 namespace {
-
-void EnsurePrintingApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
-// Peak resident memory of this process so far, in kilobytes (VmHWM).
-long PeakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
 
 // A card with eight text labels and four shapes.
 std::unique_ptr<TGBusinessCardPanel32> BusyCard()
@@ -62,7 +40,6 @@ std::unique_ptr<TGBusinessCardPanel32> BusyCard()
 
 void BM_PrintSheetsToPdf(benchmark::State& state)
 {
-    EnsurePrintingApplication();
     const auto panel = BusyCard();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
@@ -72,7 +49,7 @@ void BM_PrintSheetsToPdf(benchmark::State& state)
         BatchPrint::PrintSheetsToPdf(*panel, settings, pdf);
     state.counters["sheets"] = double(settings.Sheets);
     state.counters["pdf_kb"] = double(QFile(pdf).size()) / 1024.0;
-    state.counters["peak_rss_kb"] = double(PeakResidentKb());
+    state.counters["peak_rss_kb"] = double(benchsupport::PeakResidentKb());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PrintSheetsToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -5,35 +5,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
-// Peak resident memory of the process in kB (VmHWM), and a reset of it so each run measures its own peak.
-long PeakMemoryKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 void ResetPeakMemory()
 {
@@ -78,13 +56,12 @@ void DrawJob(TBaseReport& r, int pages)
 void ReportCounters(benchmark::State& state, qint64 bytes)
 {
     state.counters["pages"] = double(state.range(0));
-    state.counters["VmHWM_kB"] = double(PeakMemoryKb());
+    state.counters["VmHWM_kB"] = double(benchsupport::PeakResidentKb());
     state.counters["output_kB"] = double(bytes) / 1024.0;
 }
 
 void BM_RecordPages(benchmark::State& state)
 {
-    EnsureApplication();
     ResetPeakMemory();
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -98,7 +75,6 @@ void BM_RecordPages(benchmark::State& state)
 
 void BM_PrintPagesToPdf(benchmark::State& state)
 {
-    EnsureApplication();
     ResetPeakMemory();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
@@ -113,7 +89,6 @@ void BM_PrintPagesToPdf(benchmark::State& state)
 
 void BM_RecordThenPrintToPdf(benchmark::State& state)
 {
-    EnsureApplication();
     ResetPeakMemory();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("replay.pdf"));

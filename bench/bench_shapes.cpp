@@ -9,18 +9,6 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 // 150 shapes of every kind and pen width 1 .. 5, some transparent, and 50 lines of every style.
 std::vector<TGGraphicControl*> MakeObjects(QObject& owner)
 {
@@ -50,7 +38,6 @@ std::vector<TGGraphicControl*> MakeObjects(QObject& owner)
 
 void BM_PaintShapesZoom150(benchmark::State& state)
 {
-    EnsureApplication();
     QObject owner;
     const std::vector<TGGraphicControl*> objects = MakeObjects(owner);
     QImage card(504, 288, QImage::Format_RGB32);   // 3.5 x 2 inch at 96 ppi, zoom 1.5

@@ -15,18 +15,6 @@ namespace {
 
 constexpr int kObjects = 1000;
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 TGGraphicControl* MakeObject(int i, QObject* owner)
 {
     TGGraphicControl* o = nullptr;
@@ -77,7 +65,6 @@ struct BusyCard {
 
 void BM_SaveCard(benchmark::State& state)
 {
-    EnsureApplication();
     RegisterCardObjects();
     BusyCard card;
     qint64 bytes = 0;
@@ -93,7 +80,6 @@ BENCHMARK(BM_SaveCard)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCard(benchmark::State& state)
 {
-    EnsureApplication();
     RegisterCardObjects();
     const QByteArray stream = TGLabelObjectFiler::WriteObjects(BusyCard().panel.Objects());
     for (auto _ : state) {

@@ -14,18 +14,6 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "kestrion_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 // A card object drawn as an outlined, filled box with a caption.
 class BenchBox : public TGGraphicControl {
 public:
@@ -52,7 +40,6 @@ struct Card {
 
     explicit Card(int count)
     {
-        EnsureApplication();
         owner = std::make_unique<QWidget>();
         ProgramFolder::Set(home.path());
         panel = new TGBusinessCardPanel32(owner.get());

@@ -12,8 +12,11 @@ namespace {
 QWidget* g_owner = nullptr;
 TGBasePanel* g_panel = nullptr;
 
+// Delivers what the objects posted (refits, repaints) as an event loop would, then frees them; without it
+// the posted events of every input would pile up.
 void FreeObjects()
 {
+    QCoreApplication::sendPostedEvents();
     qDeleteAll(g_owner->findChildren<TGGraphicControl*>(Qt::FindDirectChildrenOnly));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

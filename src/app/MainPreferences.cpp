@@ -111,26 +111,9 @@ void TMainScreen::SetDefaultFontCaption()
 void TMainScreen::mnuDefaultFontClick()
 {
     TFont& font = BusinessCardPanel->PanelFont();
-    FontChoice current;
-    current.name = font.Name();
-    current.size = font.Size();
-    current.bold = font.Style().Contains(fsBold);
-    current.italic = font.Style().Contains(fsItalic);
-    current.underline = font.Style().Contains(fsUnderline);
-    current.strikeOut = font.Style().Contains(fsStrikeOut);
-    current.color = font.Color();
-    if (const auto chosen = Dialogs::Get().ChooseFont(this, current)) {
-        font.SetName(chosen->name.left(kMaxFontName));
-        font.SetSize(chosen->size);
-        TFontStyles style;
-        const std::pair<bool, TFontStyle> flags[] = {
-            {chosen->bold, fsBold}, {chosen->italic, fsItalic}, {chosen->underline, fsUnderline},
-            {chosen->strikeOut, fsStrikeOut}};
-        for (const auto& [on, s] : flags)
-            if (on)
-                style.Include(s);
-        font.SetStyle(style);
-        font.SetColor(chosen->color);
+    if (const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(font))) {
+        ApplyFontChoice(font, *chosen);
+        font.SetName(font.Name().left(kMaxFontName));
     }
     SetDefaultFontCaption();
     try {

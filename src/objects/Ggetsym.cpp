@@ -120,10 +120,10 @@ void TGetSymbol::FormActivate()
 
 void TGetSymbol::FontbuttonClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(this, TextObjects::ToFontChoice(m_selectedFont));
+    const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(m_selectedFont));
     if (!chosen)
         return;
-    TextObjects::ApplyFontChoice(m_selectedFont, *chosen);
+    ApplyFontChoice(m_selectedFont, *chosen);
     m_gridFont.SetName(m_selectedFont.Name());
     m_gridFont.SetColor(m_selectedFont.Color());
     m_gridFont.SetStyle(m_selectedFont.Style());

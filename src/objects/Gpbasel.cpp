@@ -360,10 +360,10 @@ void TGBaseLabel::SyncTransparentItem()
 
 void TGBaseLabel::FontDialog()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(nullptr, TextObjects::ToFontChoice(Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(nullptr, ToFontChoice(Font()));
     if (!chosen)
         return;
-    TextObjects::ApplyFontChoice(Font(), *chosen);
+    ApplyFontChoice(Font(), *chosen);
     m_layoutNeeded = true;
     RequestRepaint();
 }

@@ -169,10 +169,10 @@ void TGMultiLineBaseLabel::RefreshMenu()
 
 void TGMultiLineBaseLabel::FontClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(nullptr, TextObjects::ToFontChoice(Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(nullptr, ToFontChoice(Font()));
     if (!chosen)
         return;
-    TextObjects::ApplyFontChoice(Font(), *chosen);
+    ApplyFontChoice(Font(), *chosen);
     if (m_wordWrap)
         Rewrap();
 }

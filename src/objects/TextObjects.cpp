@@ -101,32 +101,6 @@ std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel)
     return card->PersonalInformation();
 }
 
-FontChoice ToFontChoice(const TFont& font)
-{
-    FontChoice choice;
-    choice.name = font.Name();
-    choice.size = font.Size();
-    choice.bold = font.Style().Contains(fsBold);
-    choice.italic = font.Style().Contains(fsItalic);
-    choice.underline = font.Style().Contains(fsUnderline);
-    choice.strikeOut = font.Style().Contains(fsStrikeOut);
-    choice.color = font.Color();
-    return choice;
-}
-
-void ApplyFontChoice(TFont& font, const FontChoice& choice)
-{
-    TFontStyles style;
-    if (choice.bold) style.Include(fsBold);
-    if (choice.italic) style.Include(fsItalic);
-    if (choice.underline) style.Include(fsUnderline);
-    if (choice.strikeOut) style.Include(fsStrikeOut);
-    font.SetName(choice.name);
-    font.SetSize(choice.size);
-    font.SetStyle(style);
-    font.SetColor(choice.color);
-}
-
 QString SymbolDisplayText(const QString& fontName, const QString& caption)
 {
     if (!IsSymbolFamily(fontName))

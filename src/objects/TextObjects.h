@@ -20,10 +20,6 @@ const QStringList& PersonalInfoLabels();
 // The personal information of a panel: ten strings, or nothing when the panel is not a card panel.
 std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel);
 
-// Font record conversions for the font dialog.
-FontChoice ToFontChoice(const TFont& font);
-void ApplyFontChoice(TFont& font, const FontChoice& choice);
-
 // The string drawn for a caption in the named font: in a symbol font every code 32..255 shows that
 // font's glyph for the code; other fonts draw the caption as it is.
 QString SymbolDisplayText(const QString& fontName, const QString& caption);

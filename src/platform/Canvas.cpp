@@ -658,3 +658,33 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     m_painter->fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
     m_painter->restore();
 }
+
+FontChoice ToFontChoice(const TFont& font)
+{
+    FontChoice choice;
+    choice.name = font.Name();
+    choice.size = font.Size();
+    choice.bold = font.Style().Contains(fsBold);
+    choice.italic = font.Style().Contains(fsItalic);
+    choice.underline = font.Style().Contains(fsUnderline);
+    choice.strikeOut = font.Style().Contains(fsStrikeOut);
+    choice.color = font.Color();
+    return choice;
+}
+
+void ApplyFontChoice(TFont& font, const FontChoice& choice)
+{
+    TFontStyles style;
+    if (choice.bold)
+        style.Include(fsBold);
+    if (choice.italic)
+        style.Include(fsItalic);
+    if (choice.underline)
+        style.Include(fsUnderline);
+    if (choice.strikeOut)
+        style.Include(fsStrikeOut);
+    font.SetName(choice.name);
+    font.SetSize(choice.size);
+    font.SetStyle(style);
+    font.SetColor(choice.color);
+}

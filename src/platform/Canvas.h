@@ -1,6 +1,7 @@
 // Drawing canvas over QPainter with the host's pixel conventions: pens, brushes, fonts, figures, text and clipping.
 #pragma once
 #include "platform/Color.h"
+#include "platform/Dialogs.h"
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
@@ -266,3 +267,7 @@ private:
     TFillMode m_fillMode = fmAlternate;
     int m_styleCounter = 0;  // position in the dash pattern across LineTo calls
 };
+
+// A font as the font dialog shows it, and back: name, size, the four styles and the colour.
+FontChoice ToFontChoice(const TFont& font);
+void ApplyFontChoice(TFont& font, const FontChoice& choice);

@@ -944,27 +944,11 @@ void TGBasePanel::FontClick()
 {
     if (m_handle->SelectedCount() == 0)
         return;
-    FontChoice initial;
-    initial.name = m_font.Name();
-    initial.size = m_font.Size();
-    initial.bold = m_font.Style().Contains(fsBold);
-    initial.italic = m_font.Style().Contains(fsItalic);
-    initial.underline = m_font.Style().Contains(fsUnderline);
-    initial.strikeOut = m_font.Style().Contains(fsStrikeOut);
-    initial.color = m_font.Color();
-    const std::optional<FontChoice> chosen = Dialogs::Get().ChooseFont(this, initial);
+    const std::optional<FontChoice> chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(m_font));
     if (!chosen)
         return;
     TFont font(m_font);
-    font.SetName(chosen->name);
-    font.SetSize(chosen->size);
-    TFontStyles styles;
-    if (chosen->bold) styles.Include(fsBold);
-    if (chosen->italic) styles.Include(fsItalic);
-    if (chosen->underline) styles.Include(fsUnderline);
-    if (chosen->strikeOut) styles.Include(fsStrikeOut);
-    font.SetStyle(styles);
-    font.SetColor(chosen->color);
+    ApplyFontChoice(font, *chosen);
     for (TGGraphicControl* o : m_handle->Selection())
         o->ApplyFont(font);
     update();
