@@ -1,8 +1,7 @@
 // TGBasePanel: the design surface holding the card objects, their z-order, the selection, the rubber band and the card area.
 #include "surface/Gbasepnl.h"
+#include "surface/BackgroundArt.h"
 #include "graphics/Bitmap.h"
-#include "graphics/PictureLoader.h"
-#include "graphics/Rotate.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
@@ -279,25 +278,7 @@ void TGBasePanel::PrintObjects(TBaseReport& report, double x, double y)
 void TGBasePanel::LoadColorPicture(const QString& fileName)
 {
     // Background art is optional decoration: a file that cannot be read leaves the card as it was.
-    QString error;
-    if (!PictureLoader::LoadFile(fileName, &m_colorPicture, &error)) {
-        update();
-        return;
-    }
-    if (m_verticalCard && m_colorPicture.Graphic()) {
-        const int ppi = Screen::PixelsPerInch();
-        QImage upright(int(std::trunc(ppi * 3.5)), int(std::trunc(ppi * 2.0)), QImage::Format_RGB32);
-        upright.fill(Qt::white);
-        const TGraphic& graphic = *m_colorPicture.Graphic();
-        if (fileName.contains(QStringLiteral(".wmf"))) {
-            QPainter painter(&upright);
-            graphic.Draw(painter, QRectF(0, 0, graphic.Width(), graphic.Height()));
-        } else {
-            upright = graphic.ToImage();
-        }
-        if (!upright.isNull())
-            m_colorPicture.SetGraphic(std::make_unique<TBitmap>(RotateQuarterClockwise(upright)));
-    }
+    LoadBackgroundArt(fileName, m_verticalCard, m_colorPicture);
     update();
 }
 
