@@ -260,3 +260,22 @@ TEST_F(MainScreenTest, CompanionIsFoundWhateverTheCaseOfItsExtension)
     EXPECT_EQ(CompanionPath(path), Saved(QStringLiteral("Mixed.qle")));
     EXPECT_EQ(CompanionPath(Saved(QStringLiteral("Other.QLF"))), Saved(QStringLiteral("Other.QLE")));
 }
+
+TEST_F(MainScreenTest, ALaterStartHandsItsDocumentToTheRunningWindow)
+{
+    Start();
+    AddRectangle(*window);
+    const QString path = Saved(QStringLiteral("Handed.qlf"));
+    window->SaveBCFile(path);
+    window->New1Click();
+    window->SetChangesMade(true);
+    dialogs->Answer(false);   // "Save changes?" - No
+    window->ActivateFromOtherInstance(path);
+    EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Save changes?"));
+    EXPECT_EQ(window->CurrentFileName, path);
+    EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
+
+    window->ActivateFromOtherInstance(Home(QStringLiteral("picture.png")));
+    EXPECT_EQ(dialogs->Texts(Kind::Information).last(), QStringLiteral("Must be a QLF (Kestrion) file"));
+    EXPECT_EQ(window->CurrentFileName, path);
+}
