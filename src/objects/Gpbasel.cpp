@@ -276,17 +276,7 @@ void TGBaseLabel::ApplyFont(const TFont& font)
 
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y)
 {
-    if (Width() < 1 || Height() < 1)
-        return;
-    const double ppi = Screen::PixelsPerInch();
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        TCanvas canvas(&painter);
-        DrawLabel(canvas);
-    }
-    report.StretchDrawPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
-                              y + (Top() + Height()) / ppi, picture, QSizeF(Width(), Height()));
+    PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) { DrawLabel(canvas); });
 }
 
 void TGBaseLabel::GrowToFit()

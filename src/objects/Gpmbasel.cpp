@@ -127,18 +127,7 @@ void TGMultiLineBaseLabel::ApplyFont(const TFont& font)
 
 void TGMultiLineBaseLabel::PrintTo(TBaseReport& report, double x, double y)
 {
-    if (Width() < 1 || Height() < 1)
-        return;
-    const double ppi = Screen::PixelsPerInch();
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setClipRect(QRect(0, 0, Width(), Height()));
-        TCanvas canvas(&painter);
-        DrawLines(canvas);
-    }
-    report.StretchDrawPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
-                              y + (Top() + Height()) / ppi, picture, QSizeF(Width(), Height()));
+    PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) { DrawLines(canvas); });
 }
 
 void TGMultiLineBaseLabel::Loaded()

@@ -2,12 +2,16 @@
 #include "surface/GGraphc.h"
 #include "graphics/Rotate.h"
 #include "platform/Placement.h"
+#include "platform/Screen.h"
+#include "report/BaseReport.h"
 #include "surface/GHandle.h"
 #include "surface/Gbasepnl.h"
 #include "surface/ObjectStreamOps.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPicture>
 #include <cmath>
 
 namespace {
@@ -390,3 +394,20 @@ void PlaceDialog(QWidget* dialog)
 }
 
 QImage RotateBitmapQuarter(const QImage& image) { return RotateQuarterClockwise(image); }
+
+void TGGraphicControl::PrintAsRecordedPicture(TBaseReport& report, double x, double y,
+                                              const std::function<void(TCanvas&)>& draw)
+{
+    if (Width() < 1 || Height() < 1)
+        return;
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setClipRect(QRect(0, 0, Width(), Height()));
+        TCanvas canvas(&painter);
+        draw(canvas);
+    }
+    const double ppi = Screen::PixelsPerInch();
+    report.StretchDrawPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
+                              y + (Top() + Height()) / ppi, picture, QSizeF(Width(), Height()));
+}

@@ -135,6 +135,9 @@ public:
     virtual void ApplyFont(const TFont& font) { Q_UNUSED(font); }
     // Draws the object on the report's current page with the card's top-left corner at (x, y) inches.
     virtual void PrintTo(TBaseReport& report, double x, double y) { Q_UNUSED(report); Q_UNUSED(x); Q_UNUSED(y); }
+    // Prints the object as a picture recorded at screen resolution (draw paints it at its own size, origin at
+    // its corner, clipped to its box) stretched into its rectangle in inches from the card's corner (x, y).
+    void PrintAsRecordedPicture(TBaseReport& report, double x, double y, const std::function<void(TCanvas&)>& draw);
     // Load-completed step: builds the context menu; descendants call it first, then append their items.
     virtual void Loaded();
     // Draws the object on Canvas(); the base draws only the selection grips.
