@@ -53,20 +53,26 @@ struct Card {
     }
 };
 
+// Paints the whole card into an image once per iteration.
+void PaintRepeatedly(benchmark::State& state, TGBasePanel& panel, int objects)
+{
+    QImage image(panel.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        panel.PaintCard(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
 void BM_SurfacePaintCard200AtZoom15(benchmark::State& state)
 {
     Card card(200);
     card.panel->SetShowGrid(true);
     card.panel->SetDrawOutline(true);
     card.panel->SetZoom(1.5f);
-    QImage image(card.panel->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        card.panel->PaintCard(painter, image.rect());
-        painter.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
-    state.SetItemsProcessed(state.iterations() * 200);
+    PaintRepeatedly(state, *card.panel, 200);
 }
 BENCHMARK(BM_SurfacePaintCard200AtZoom15)->Unit(benchmark::kMillisecond);
 
@@ -83,14 +89,7 @@ void BM_SurfacePaintShapes200AtZoom15(benchmark::State& state)
         shape->SetParentPanel(card.panel);
     }
     card.panel->SetZoom(1.5f);
-    QImage image(card.panel->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        card.panel->PaintCard(painter, image.rect());
-        painter.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
-    state.SetItemsProcessed(state.iterations() * 200);
+    PaintRepeatedly(state, *card.panel, 200);
 }
 BENCHMARK(BM_SurfacePaintShapes200AtZoom15)->Unit(benchmark::kMillisecond);
 

@@ -23,7 +23,6 @@ constexpr int kExitBadArguments = 2;
 
 void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n", qPrintable(message)); }
 
-bool IsDocumentPath(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("QLF"), Qt::CaseInsensitive) == 0; }
 
 QByteArray Encode(const QImage& image, CardPicture::Format format, const QString& path)
 {

@@ -15,6 +15,11 @@ const QString kLayout = QStringLiteral("Layout");
 constexpr int kVersion = 2;
 } // namespace
 
+bool IsDocumentPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("QLF"), Qt::CaseInsensitive) == 0;
+}
+
 QString CompanionPath(const QString& documentPath)
 {
     const QFileInfo info(documentPath);

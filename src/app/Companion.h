@@ -10,6 +10,9 @@ struct TCompanion {
     std::optional<TCardLayout> Layout;
 };
 
+// True when a path names a card document: extension ".QLF" in any case.
+bool IsDocumentPath(const QString& path);
+
 // The companion of a document: the existing file whose name differs only by the case of its
 // extension, else the document's path with ".QLE".
 QString CompanionPath(const QString& documentPath);

@@ -1,5 +1,6 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #include "app/Main.h"
+#include "app/Companion.h"
 #include "app/MRUList.h"
 #include "app/Splash.h"
 #include "app/ToolGlyphs.h"
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -79,13 +79,14 @@ int RoundEven(double v) { return int(std::nearbyint(v)); }
 } // namespace
 
 struct TMainScreen::MenuItem {
-    MenuItem(const char* n, const char* c, void (TMainScreen::*h)() = nullptr, QKeySequence k = {}, bool sep = false)
-        : name(n), caption(c), handler(h), shortcut(std::move(k)), separatorAfter(sep)
+    using Handler = std::function<void(TMainScreen&)>;
+    MenuItem(const char* n, const char* c, Handler h = {}, QKeySequence k = {}, bool sep = false)
+        : name(n), caption(c), handler(std::move(h)), shortcut(std::move(k)), separatorAfter(sep)
     {
     }
     const char* name;
     const char* caption;
-    void (TMainScreen::*handler)();   // nullptr: not built yet
+    Handler handler;   // empty: not built yet
     QKeySequence shortcut;
     bool separatorAfter;
 };
@@ -142,22 +143,15 @@ void TMainScreen::BuildMenus()
         {"mnuContents", "&Contents", &M::HelpContents},
         {"mnuAbout", "&About", &M::AboutClick},
         {"mnuConfigurationInformation", "Configuration Information"},
-        {"mnuTechnicalSupport", "Technical Support"},
-        {"mnuFAQ", "Frequently Asked Questions", nullptr, {}, true},
-        {"mnuBonusArtwork", "Visit the Bonus Artwork Web Page"},
-        {"mnuWebsite", "Visit Our Internet Website"},
+        {"mnuTechnicalSupport", "Technical Support", [](M& w) { w.HelpTopic(kTechnicalSupportTopic); }},
+        {"mnuFAQ", "Frequently Asked Questions", [](M& w) { w.HelpTopic(kFaqTopic); }, {}, true},
+        {"mnuBonusArtwork", "Visit the Bonus Artwork Web Page", [](M& w) { w.OpenWebPage(kBonusArtwork); }},
+        {"mnuWebsite", "Visit Our Internet Website", [](M& w) { w.OpenWebPage(kWebSite); }},
     };
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     BuildMenu(m_fileMenu, file);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Edit")), edit);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Help")), help);
-
-    connect(Action(QStringLiteral("mnuTechnicalSupport")), &QAction::triggered, this,
-            [this] { HelpTopic(kTechnicalSupportTopic); });
-    connect(Action(QStringLiteral("mnuFAQ")), &QAction::triggered, this, [this] { HelpTopic(kFaqTopic); });
-    connect(Action(QStringLiteral("mnuBonusArtwork")), &QAction::triggered, this,
-            [this] { OpenWebPage(kBonusArtwork); });
-    connect(Action(QStringLiteral("mnuWebsite")), &QAction::triggered, this, [this] { OpenWebPage(kWebSite); });
 }
 
 void TMainScreen::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
@@ -176,12 +170,9 @@ QAction* TMainScreen::AddAction(QMenu* menu, const MenuItem& item)
     if (!item.shortcut.isEmpty())
         action->setShortcut(item.shortcut);
     m_actions.insert(action->objectName(), action);
-    const QString name = action->objectName();
-    const bool wiredElsewhere = name == QLatin1String("mnuTechnicalSupport") || name == QLatin1String("mnuFAQ")
-        || name == QLatin1String("mnuBonusArtwork") || name == QLatin1String("mnuWebsite");
     if (item.handler)
-        connect(action, &QAction::triggered, this, item.handler);
-    else if (!wiredElsewhere)
+        connect(action, &QAction::triggered, this, [this, handler = item.handler] { handler(*this); });
+    else
         connect(action, &QAction::triggered, this, &TMainScreen::NotAvailableYet);
     return action;
 }
@@ -375,9 +366,7 @@ void TMainScreen::FormActivate()
     }
     QApplication::processEvents();
     BusinessCardPanel->SetShape(lsRectangle);
-    const int ppi = Screen::PixelsPerInch();
-    BusinessCardPanel->resize(RoundEven(double(ppi) * double(Layout.Width)),
-                              RoundEven(double(ppi) * double(Layout.Height)));
+    BusinessCardPanel->resize(CardPanelSize(Layout, false, Screen::PixelsPerInch()));
     ResizeCardHost();
     BusinessCardPanel->show();
     QApplication::processEvents();
@@ -637,10 +626,6 @@ void TMainScreen::ActivateFromOtherInstance(const QString& file)
 
 void TMainScreen::SetStartupDocument(const QString& path) { m_startupDocument = path; }
 
-bool TMainScreen::IsDocumentPath(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("QLF"), Qt::CaseInsensitive) == 0;
-}
 
 // ---- Personal information and background art ------------------------------------------------------------
 
@@ -713,9 +698,7 @@ void TMainScreen::ChangeCardLayout1Click()
     dialog.SetLayout(Layout);
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    Layout = dialog.Layout();
-    Layout.UseMM = dialog.MMButton->isChecked();
-    Layout.UsePortrait = dialog.Rotated();
+    Layout = dialog.Result();
     BusinessCardPanel->SetVerticalCard(Layout.UsePortrait);
     SetCardSizeFromInches();
     SetCardOrientation(Layout.UsePortrait);

@@ -159,7 +159,6 @@ public:
     void ActivateFromOtherInstance(const QString& file);
     // A document named on the command line: opened at the first activation instead of the most recent one.
     void SetStartupDocument(const QString& path);
-    static bool IsDocumentPath(const QString& path);
 
     // Controls, by their names (tests look at them).
     QAction* Action(const QString& name) const;

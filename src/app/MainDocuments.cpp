@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -20,8 +19,6 @@ namespace {
 const QString kOpenFilter = QStringLiteral("QLF File (*.qlf *.QLF)");
 const QString kSaveFilter = QStringLiteral("QLF File (*.QLF *.qlf)");
 const QString kWrongExtension = QStringLiteral("Must be a QLF (Kestrion) file");
-
-int RoundEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
 
@@ -235,11 +232,7 @@ void TMainScreen::SetCardSizeFromInches()
     const float zoom = BusinessCardPanel->ZoomFactor();
     if (zoom != 1.0f)
         BusinessCardPanel->SetZoom(1.0f);
-    const bool rotated = BusinessCardPanel->VerticalCard();
-    const int ppi = Screen::PixelsPerInch();
-    const int height = RoundEven(double(ppi) * double(rotated ? Layout.Width : Layout.Height));
-    const int width = RoundEven(double(ppi) * double(rotated ? Layout.Height : Layout.Width));
-    BusinessCardPanel->resize(width, height);
+    BusinessCardPanel->resize(CardPanelSize(Layout, BusinessCardPanel->VerticalCard(), Screen::PixelsPerInch()));
     if (zoom != 1.0f)
         BusinessCardPanel->SetZoom(zoom);
     ResizeCardHost();

@@ -84,13 +84,16 @@ bool TEditCardLayout::Execute(TCardLayout& layout, QWidget* parent)
     dialog.SetLayout(layout);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const TCardLayout& r = dialog.Layout();
-    const bool useMM = dialog.MMButton->isChecked();
-    const bool rotated = dialog.Rotated();
-    layout = r;
-    layout.UseMM = useMM;
-    layout.UsePortrait = rotated;
+    layout = dialog.Result();
     return true;
+}
+
+TCardLayout TEditCardLayout::Result() const
+{
+    TCardLayout result = m_record;
+    result.UseMM = MMButton->isChecked();
+    result.UsePortrait = Rotated();
+    return result;
 }
 
 void TEditCardLayout::SetLayout(const TCardLayout& layout)

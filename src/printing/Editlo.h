@@ -26,6 +26,8 @@ public:
     void SetLayout(const TCardLayout& layout);
     const TCardLayout& Layout() const { return m_record; }
     bool Rotated() const;
+    // What Ok hands back: the record with the unit shown and the orientation chosen.
+    TCardLayout Result() const;
 
     // Handlers and routines of the dialog.
     void FormActivate();
