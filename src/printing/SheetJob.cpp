@@ -45,7 +45,7 @@ void SheetJob::LoadBackGround()
 {
     m_kind = BackgroundKind::None;
     m_backgroundBitmap = QImage();
-    m_backgroundPicture = QPicture();
+    m_backgroundPicture = TRecordedDrawing();
     const QString& file = m_settings.BackgroundFile;
     if (file.isEmpty())
         return;
@@ -78,12 +78,11 @@ void SheetJob::LoadBackGround()
             m_kind = BackgroundKind::Bitmap;
             return;
         }
-        m_backgroundPictureSize = QSizeF(graphic.Width(), graphic.Height());
-        if (m_backgroundPictureSize.isEmpty())
+        const QSize size(graphic.Width(), graphic.Height());
+        if (size.isEmpty())
             return;
-        QPainter painter(&m_backgroundPicture);
-        graphic.Draw(painter, QRectF(QPointF(0, 0), m_backgroundPictureSize));
-        painter.end();
+        m_backgroundPicture.Record(size, Screen::PixelsPerInch(),
+                                   [&](QPainter& painter) { graphic.Draw(painter, QRectF(QPointF(0, 0), size)); });
         m_kind = BackgroundKind::Picture;
     }
 }
@@ -154,8 +153,7 @@ void SheetJob::PrintBackGround(TBaseReport& report, const QRectF& box)
             break;
         case BackgroundKind::Picture:
             if (!Rotated())
-                report.StretchDrawPicture(box.left(), box.top(), box.right(), box.bottom(), m_backgroundPicture,
-                                          m_backgroundPictureSize);
+                report.StretchDrawRecording(box.left(), box.top(), box.right(), box.bottom(), m_backgroundPicture);
             break;
         case BackgroundKind::None:
             break;

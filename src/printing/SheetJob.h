@@ -5,7 +5,7 @@
 #include "printing/PrinterNudges.h"
 #include "printing/SheetPainter.h"
 #include <QImage>
-#include <QPicture>
+#include "report/RecordedDrawing.h"
 #include <functional>
 
 class TBaseReport;
@@ -71,6 +71,5 @@ private:
     bool m_stopped = false;
     BackgroundKind m_kind = BackgroundKind::None;
     QImage m_backgroundBitmap;
-    QPicture m_backgroundPicture;      // a metafile recorded once and played at every card
-    QSizeF m_backgroundPictureSize;    // its recorded size in screen pixels
+    TRecordedDrawing m_backgroundPicture;   // a metafile recorded once and played at every card
 };

@@ -1,5 +1,6 @@
 // TBaseReport: a page canvas addressed in inches from the paper's top-left corner, with job events and status text.
 #include "BaseReport.h"
+#include "RecordedDrawing.h"
 #include "PicturePlay.h"
 #include <QFontMetricsF>
 #include <QLabel>
@@ -420,6 +421,18 @@ void TBaseReport::StretchDrawPictureDevice(const QRect& rect, const QPicture& pi
         return;
     const QRect r = rect.normalized();
     PlayPictureStretched(m_painter, picture, recordedSize, QRectF(r.topLeft(), r.size()));
+}
+
+void TBaseReport::StretchDrawRecording(double x1, double y1, double x2, double y2, const TRecordedDrawing& drawing)
+{
+    const QSize size = drawing.Size();
+    if (!m_painter.isActive() || size.isEmpty() || drawing.IsEmpty())
+        return;
+    const QRect r = QRect(QPoint(XI2D(x1), YI2D(y1)), QPoint(XI2D(x2), YI2D(y2)) - QPoint(1, 1)).normalized();
+    QTransform placement;
+    placement.translate(r.left(), r.top());
+    placement.scale(qreal(r.width()) / size.width(), qreal(r.height()) / size.height());
+    drawing.Play(m_painter, placement);
 }
 
 // ---------------------------------------------------------------- status

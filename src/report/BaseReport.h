@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPicture;
+class TRecordedDrawing;
 
 enum TOrientation { poPortrait, poLandscape, poDefault };
 
@@ -161,6 +162,8 @@ public:
     void StretchDrawPicture(double x1, double y1, double x2, double y2, const QPicture& picture,
                             const QSizeF& recordedSize);
     void StretchDrawPictureDevice(const QRect& rect, const QPicture& picture, const QSizeF& recordedSize);
+    // Plays a recorded drawing stretched so that its whole surface fills the inch rectangle.
+    void StretchDrawRecording(double x1, double y1, double x2, double y2, const TRecordedDrawing& drawing);
 
     // --- status ---
     QPointer<QLabel> StatusLabel;

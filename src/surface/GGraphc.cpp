@@ -4,6 +4,7 @@
 #include "platform/Placement.h"
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
+#include "report/RecordedDrawing.h"
 #include "surface/GHandle.h"
 #include "surface/Gbasepnl.h"
 #include "surface/ObjectStreamOps.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QPicture>
 #include <cmath>
 
 namespace {
@@ -400,14 +400,27 @@ void TGGraphicControl::PrintAsRecordedPicture(TBaseReport& report, double x, dou
 {
     if (Width() < 1 || Height() < 1)
         return;
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setClipRect(QRect(0, 0, Width(), Height()));
-        TCanvas canvas(&painter);
-        draw(canvas);
+    const bool keep = Panel() && Panel()->Printing();
+    if (!keep || !m_printRecording) {
+        auto recording = std::make_unique<TRecordedDrawing>();
+        const auto record = [&] {
+            recording->Record(QSize(Width(), Height()), Screen::PixelsPerInch(), [&](QPainter& painter) {
+                painter.setClipRect(QRect(0, 0, Width(), Height()));
+                TCanvas canvas(&painter);
+                draw(canvas);
+            });
+        };
+        record();
+        // Drawing may lay the object out anew and change its size; the recording must match its box.
+        if (recording->Size() != QSize(Width(), Height()))
+            record();
+        m_printRecording = std::move(recording);
     }
     const double ppi = Screen::PixelsPerInch();
-    report.StretchDrawPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
-                              y + (Top() + Height()) / ppi, picture, QSizeF(Width(), Height()));
+    report.StretchDrawRecording(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
+                                y + (Top() + Height()) / ppi, *m_printRecording);
+    if (!keep)
+        m_printRecording.reset();
 }
+
+void TGGraphicControl::DropPrintRecording() { m_printRecording.reset(); }

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TBaseReport;
+class TRecordedDrawing;
 class TGBasePanel;
 
 // Reading and writing states of a component (the object stream sets them).
@@ -137,7 +138,10 @@ public:
     virtual void PrintTo(TBaseReport& report, double x, double y) { Q_UNUSED(report); Q_UNUSED(x); Q_UNUSED(y); }
     // Prints the object as a picture recorded at screen resolution (draw paints it at its own size, origin at
     // its corner, clipped to its box) stretched into its rectangle in inches from the card's corner (x, y).
+    // While the panel runs a print job the recording is made once and played at every card position.
     void PrintAsRecordedPicture(TBaseReport& report, double x, double y, const std::function<void(TCanvas&)>& draw);
+    // Forgets the recording kept for the running print job (the panel calls it when the job ends).
+    void DropPrintRecording();
     // Load-completed step: builds the context menu; descendants call it first, then append their items.
     virtual void Loaded();
     // Draws the object on Canvas(); the base draws only the selection grips.
@@ -189,6 +193,7 @@ private:
     bool m_inCheckBounds = false;
     float m_zoomFactor = 1.0f;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<TRecordedDrawing> m_printRecording;   // kept while a print job runs
     TRect m_lastBounds;            // all zero = not yet seen
     bool m_locked = false;
     bool m_unselectable = false;

@@ -269,6 +269,13 @@ void TGBasePanel::RemoveOutsideObjects()
     }
 }
 
+void TGBasePanel::SetPrinting(bool printing)
+{
+    m_printing = printing;
+    for (TGGraphicControl* object : std::as_const(m_objects))
+        object->DropPrintRecording();
+}
+
 void TGBasePanel::PrintObjects(TBaseReport& report, double x, double y)
 {
     for (TGGraphicControl* object : QList<TGGraphicControl*>(m_objects))

@@ -37,7 +37,8 @@ public:
     TPicture& Picture() { return m_picture; }
     TPicture& ColorPicture() { return m_colorPicture; }
     bool Printing() const { return m_printing; }
-    void SetPrinting(bool printing) { m_printing = printing; }
+    // Print jobs raise the flag for their duration; objects keep what they record for the job meanwhile.
+    void SetPrinting(bool printing);
     TLabelShapeType Shape() const { return m_shape; }
     void SetShape(TLabelShapeType shape);
     TGridSize GridSize() const { return m_gridSize; }
