@@ -4,7 +4,6 @@
 #include <QPaintEngine>
 #include <QRawFont>
 #include <QTextLayout>
-#include <QDebug>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -252,6 +251,7 @@ void TRecordingEngine::drawTextItem(const QPointF& origin, const QTextItem& text
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.isEmpty() || runs.front().positions().isEmpty())
         return;
+    bool first = true;
     // The layout puts the baseline near its line's ascent; the glyphs are moved so that it falls on origin.
     const QPointF shift(origin.x(), origin.y() - runs.front().positions().front().y());
     for (QGlyphRun run : runs) {
@@ -269,7 +269,16 @@ void TRecordingEngine::drawTextItem(const QPointF& origin, const QTextItem& text
         }
         run.setPositions(positions);
         run.setBoundingRect(ink);
-        Add(TRecordedDrawing::Kind::Glyphs, ink, false).Glyphs = run;
+        TRecordedDrawing::Item& item = Add(TRecordedDrawing::Kind::Glyphs, ink, false);
+        item.Glyphs = run;
+        if (first) {
+            // A picture keeps text as text; the whole item is handed to it once, with its first run.
+            item.Text = text.text();
+            item.Font = text.font();
+            item.Offset = origin;
+            item.RightToLeft = text.renderFlags().testFlag(QTextItem::RightToLeft);
+        }
+        first = false;
     }
 }
 
@@ -337,6 +346,22 @@ void TRecordedDrawing::Record(const QSize& size, int dpi, const std::function<vo
 
 namespace {
 
+// Glyphs go to devices as positioned glyphs, except to pictures: those store glyphs only as outlines, so
+// they get the text itself, laid out again when the picture is played.
+void DrawGlyphs(QPainter& painter, const TRecordedDrawing::Item& item)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture) {
+        painter.drawGlyphRun(QPointF(), item.Glyphs);
+        return;
+    }
+    if (item.Text.isEmpty())
+        return;
+    painter.setFont(item.Font);
+    painter.setLayoutDirection(item.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(item.Offset, item.Text);
+}
+
 void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item)
 {
     using Kind = TRecordedDrawing::Kind;
@@ -348,7 +373,7 @@ void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item)
     case Kind::Ellipse: painter.drawEllipse(item.Target); break;
     case Kind::Lines: painter.drawLines(item.Points.constData(), int(item.Points.size() / 2)); break;
     case Kind::Points: painter.drawPoints(item.Points); break;
-    case Kind::Glyphs: painter.drawGlyphRun(QPointF(), item.Glyphs); break;
+    case Kind::Glyphs: DrawGlyphs(painter, item); break;
     case Kind::Pixmap: painter.drawPixmap(item.Target, item.Pixmap, item.Source); break;
     case Kind::Image: painter.drawImage(item.Target, item.Image, item.Source, item.ImageFlags); break;
     case Kind::TiledPixmap: painter.drawTiledPixmap(item.Target, item.Pixmap, item.Offset); break;
@@ -431,7 +456,7 @@ struct PainterSnapshot {
     explicit PainterSnapshot(const QPainter& p)
         : Pen(p.pen()), Brush(p.brush()), BrushOrigin(p.brushOrigin()), Transform(p.worldTransform()),
           Mode(p.compositionMode()), Hints(p.renderHints()), Opacity(p.opacity()), Background(p.background()),
-          BackgroundMode(p.backgroundMode())
+          BackgroundMode(p.backgroundMode()), Font(p.font()), Direction(p.layoutDirection())
     {
     }
     void Restore(QPainter& p) const
@@ -446,6 +471,8 @@ struct PainterSnapshot {
         p.setOpacity(Opacity);
         p.setBackground(Background);
         p.setBackgroundMode(BackgroundMode);
+        p.setFont(Font);
+        p.setLayoutDirection(Direction);
     }
     QPen Pen;
     QBrush Brush;
@@ -456,11 +483,20 @@ struct PainterSnapshot {
     qreal Opacity;
     QBrush Background;
     Qt::BGMode BackgroundMode;
+    QFont Font;
+    Qt::LayoutDirection Direction;
 };
 
 } // namespace
 
 const QPainterPath& TRecordedDrawing::ClipPath(int index) const { return m_clips[size_t(index)]; }
+
+int TRecordedDrawing::ClippedItemCount() const
+{
+    return int(std::count_if(m_items.begin(), m_items.end(), [this](const Item& item) {
+        return item.Clipped && m_states[size_t(item.StateIndex)].ClipIndex >= 0;
+    }));
+}
 
 void TRecordedDrawing::Play(QPainter& painter, const QTransform& placement) const
 {

@@ -1,5 +1,6 @@
 // TRecordedDrawing: a drawing kept as a list of primitives, drawn once and played many times.
 #pragma once
+#include <QFont>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -32,6 +33,7 @@ public:
     QSize Size() const { return m_size; }
     bool IsEmpty() const { return m_items.empty(); }
     int ItemCount() const { return int(m_items.size()); }
+    int ClippedItemCount() const;   // primitives played within a clip
     const QPainterPath& ClipPath(int index) const;   // a recorded clip, device pixels
 
     // One painter state a primitive was drawn in. Clip is the intersection of the clips in force, in the
@@ -61,6 +63,9 @@ public:
         Qt::FillRule Fill = Qt::OddEvenFill;
         std::vector<QRectF> Rects;
         QGlyphRun Glyphs;
+        QString Text;          // glyphs: the text they came from, at Offset in Font, for devices that keep text
+        QFont Font;
+        bool RightToLeft = false;
         QPixmap Pixmap;
         QImage Image;
         QRectF Target;

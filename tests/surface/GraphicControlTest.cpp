@@ -1,5 +1,6 @@
 // Card object base: bounds check and notifications, grips, menu commands, zoom rounding, painting into a canvas, trimming.
 #include "SurfaceFixture.h"
+#include "report/ImageReport.h"
 #include "surface/ClassRegistry.h"
 #include "surface/GHandle.h"
 #include <QAction>
@@ -214,4 +215,29 @@ TEST(ClassRegistry, CreatesByNameAndKnowsAncestors)
     EXPECT_EQ(made->ClassName(), QString("TestBoxChild"));
     EXPECT_EQ(made->parent(), &owner);
     EXPECT_EQ(registry.Create("TNoSuchThing", &owner), nullptr);
+}
+
+TEST_F(SurfaceTest, PrintJobsRecordEachObjectOnceAndPrintItAtEveryCard)
+{
+    TestBox* box = AddBox(QRect(48, 24, 96, 48), clRed);   // 1 x 0.5 inch at 0.5, 0.25 inch
+    TImageReport report(100);
+    report.OnPrint = [&](TBaseReport& r) {
+        panel->SetPrinting(true);
+        for (int card = 0; card < 3; ++card)
+            panel->PrintObjects(r, 1.0 + 2.0 * card, 1.0);
+        panel->SetPrinting(false);
+        panel->PrintObjects(r, 1.0, 4.0);   // outside a job: recorded afresh each time
+        panel->PrintObjects(r, 3.0, 4.0);
+    };
+    ASSERT_TRUE(report.Execute());
+    EXPECT_EQ(box->recordings, 3);
+    const QImage& page = report.Pages().at(0);
+    for (const QPoint inches : {QPoint(1, 1), QPoint(3, 1), QPoint(5, 1), QPoint(1, 4), QPoint(3, 4)}) {
+        SCOPED_TRACE(::testing::Message() << inches.x() << "," << inches.y());
+        const QPoint corner(inches.x() * 100 + 50, inches.y() * 100 + 25);
+        EXPECT_EQ(page.pixel(corner + QPoint(1, 1)), qRgb(255, 0, 0));
+        EXPECT_EQ(page.pixel(corner + QPoint(98, 48)), qRgb(255, 0, 0));
+        EXPECT_EQ(page.pixel(corner + QPoint(-1, -1)), qRgb(255, 255, 255));
+        EXPECT_EQ(page.pixel(corner + QPoint(101, 51)), qRgb(255, 255, 255));
+    }
 }

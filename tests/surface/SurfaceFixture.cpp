@@ -104,6 +104,16 @@ void SurfaceTest::TearDown()
     Screen::SetTickSource({});
 }
 
+void TestBox::PrintTo(TBaseReport& report, double x, double y)
+{
+    PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) {
+        ++recordings;
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(fill);
+        canvas.FillRect(QRect(0, 0, Width(), Height()));
+    });
+}
+
 TestBox* SurfaceTest::AddBox(const QRect& bounds, TColor fill)
 {
     auto* box = new TestBox(window.get());

@@ -16,8 +16,11 @@ class TestBox : public TGGraphicControl {
 public:
     explicit TestBox(QObject* owner) : TGGraphicControl(owner) {}
     void Paint() override;
+    // Prints the filled box through the recorded-picture path, counting the recordings made.
+    void PrintTo(TBaseReport& report, double x, double y) override;
     TColor fill = clBlue;
     int paints = 0;
+    int recordings = 0;
     int fontsApplied = 0;
     void ApplyFont(const TFont& font) override { Font().Assign(font); ++fontsApplied; }
 };
