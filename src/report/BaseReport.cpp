@@ -198,7 +198,7 @@ QRectF TBaseReport::FigureRect(double x1, double y1, double x2, double y2) const
     return QRectF(r.left(), r.top(), r.right() - r.left() - inset, r.bottom() - r.top() - inset).normalized();
 }
 
-void TBaseReport::DrawFigure(const QPainterPath& figure)
+void TBaseReport::DrawFigure(const QPainterPath& figure, bool filled)
 {
     if (m_pathOpen) {
         m_path.addPath(figure);
@@ -208,7 +208,7 @@ void TBaseReport::DrawFigure(const QPainterPath& figure)
         return;
     m_painter.setCompositionMode(m_pen.Mode);
     m_painter.setPen(DevicePen());
-    m_painter.setBrush(DeviceBrush());
+    m_painter.setBrush(filled ? DeviceBrush() : QBrush(Qt::NoBrush));
     m_painter.drawPath(figure);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -242,17 +242,7 @@ void TBaseReport::LineTo(double x, double y)
     p.moveTo(XI2D(m_position.x()), YI2D(m_position.y()));
     p.lineTo(XI2D(x), YI2D(y));
     m_position = QPointF(x, y);
-    if (m_pathOpen) {
-        m_path.addPath(p);
-        return;
-    }
-    if (!m_painter.isActive())
-        return;
-    m_painter.setCompositionMode(m_pen.Mode);
-    m_painter.setPen(DevicePen());
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(p);
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawFigure(p, false);
 }
 
 void TBaseReport::Line(double x1, double y1, double x2, double y2)
@@ -397,9 +387,14 @@ void TBaseReport::SelectClipPath() { SelectClip(m_path); }
 
 // ---------------------------------------------------------------- pictures
 
+QRect TBaseReport::StretchRect(double x1, double y1, double x2, double y2) const
+{
+    return QRect(QPoint(XI2D(x1), YI2D(y1)), QPoint(XI2D(x2), YI2D(y2)) - QPoint(1, 1));
+}
+
 void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const QImage& image)
 {
-    StretchDrawDevice(QRect(QPoint(XI2D(x1), YI2D(y1)), QPoint(XI2D(x2), YI2D(y2)) - QPoint(1, 1)), image);
+    StretchDrawDevice(StretchRect(x1, y1, x2, y2), image);
 }
 
 void TBaseReport::StretchDrawDevice(const QRect& rect, const QImage& image)
@@ -411,8 +406,7 @@ void TBaseReport::StretchDrawDevice(const QRect& rect, const QImage& image)
 void TBaseReport::StretchDrawPicture(double x1, double y1, double x2, double y2, const QPicture& picture,
                                      const QSizeF& recordedSize)
 {
-    StretchDrawPictureDevice(QRect(QPoint(XI2D(x1), YI2D(y1)), QPoint(XI2D(x2), YI2D(y2)) - QPoint(1, 1)),
-                             picture, recordedSize);
+    StretchDrawPictureDevice(StretchRect(x1, y1, x2, y2), picture, recordedSize);
 }
 
 void TBaseReport::StretchDrawPictureDevice(const QRect& rect, const QPicture& picture, const QSizeF& recordedSize)
@@ -428,7 +422,7 @@ void TBaseReport::StretchDrawRecording(double x1, double y1, double x2, double y
     const QSize size = drawing.Size();
     if (!m_painter.isActive() || size.isEmpty() || drawing.IsEmpty())
         return;
-    const QRect r = QRect(QPoint(XI2D(x1), YI2D(y1)), QPoint(XI2D(x2), YI2D(y2)) - QPoint(1, 1)).normalized();
+    const QRect r = StretchRect(x1, y1, x2, y2).normalized();
     QTransform placement;
     placement.translate(r.left(), r.top());
     placement.scale(qreal(r.width()) / size.width(), qreal(r.height()) / size.height());

@@ -190,7 +190,10 @@ private:
     QPen DevicePen() const;
     QBrush DeviceBrush() const;
     QRectF FigureRect(double x1, double y1, double x2, double y2) const;
-    void DrawFigure(const QPainterPath& figure);
+    // Adds the figure to the open path, or draws it with the pen (and the brush when filled).
+    void DrawFigure(const QPainterPath& figure, bool filled = true);
+    // The device rectangle a picture is stretched into: the inch rectangle less its right and bottom edge.
+    QRect StretchRect(double x1, double y1, double x2, double y2) const;
     void ApplyFontAndTextMode();
     void EndJob();
 

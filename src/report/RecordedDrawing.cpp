@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,46 @@ bool SameState(const TRecordedDrawing::State& a, const TRecordedDrawing::State& 
     return a.Pen == b.Pen && a.Brush == b.Brush && a.BrushOrigin == b.BrushOrigin && a.Transform == b.Transform &&
            a.ClipIndex == b.ClipIndex && a.Mode == b.Mode && a.Hints == b.Hints && a.Opacity == b.Opacity &&
            a.BackgroundMode == b.BackgroundMode && a.Background == b.Background;
+}
+
+// The painter's present state (its world transform as Transform; no clip).
+TRecordedDrawing::State CaptureState(const QPainter& p)
+{
+    TRecordedDrawing::State state;
+    state.Pen = p.pen();
+    state.Brush = p.brush();
+    state.BrushOrigin = p.brushOrigin();
+    state.Transform = p.worldTransform();
+    state.Mode = p.compositionMode();
+    state.Hints = p.renderHints();
+    state.Opacity = p.opacity();
+    state.BackgroundMode = p.backgroundMode();
+    state.Background = p.background();
+    return state;
+}
+
+// Sets on the painter what differs from last, or everything without one; the transform and clip are
+// left to the caller.
+void ApplyState(QPainter& p, const TRecordedDrawing::State* last, const TRecordedDrawing::State& state)
+{
+    if (!last || last->Pen != state.Pen)
+        p.setPen(state.Pen);
+    if (!last || last->Brush != state.Brush)
+        p.setBrush(state.Brush);
+    if (!last || last->BrushOrigin != state.BrushOrigin)
+        p.setBrushOrigin(state.BrushOrigin);
+    if (!last || last->Mode != state.Mode)
+        p.setCompositionMode(state.Mode);
+    if (!last || last->Hints != state.Hints) {
+        p.setRenderHints(~state.Hints, false);
+        p.setRenderHints(state.Hints, true);
+    }
+    if (!last || last->Opacity != state.Opacity)
+        p.setOpacity(state.Opacity);
+    if (!last || last->Background != state.Background)
+        p.setBackground(state.Background);
+    if (!last || last->BackgroundMode != state.BackgroundMode)
+        p.setBackgroundMode(state.BackgroundMode);
 }
 
 } // namespace
@@ -186,19 +227,12 @@ int TRecordingEngine::CurrentClip()
 
 int TRecordingEngine::CurrentState(bool glyphs)
 {
-    const QPainter& p = *painter();
-    TRecordedDrawing::State state;
-    state.Pen = p.pen();
-    state.Brush = p.brush();
-    state.BrushOrigin = p.brushOrigin();
-    state.Transform = m_transform;
+    TRecordedDrawing::State state = CaptureState(*painter());
+    state.Transform = m_transform;   // as the engine received it, window and viewport included
     state.ClipIndex = CurrentClip();
-    state.Mode = p.compositionMode();
-    state.Hints = p.renderHints();
-    state.Opacity = p.opacity();
     // An opaque background behind text was filled as a primitive of its own when the text was drawn.
-    state.BackgroundMode = glyphs ? Qt::TransparentMode : p.backgroundMode();
-    state.Background = p.background();
+    if (glyphs)
+        state.BackgroundMode = Qt::TransparentMode;
     std::vector<TRecordedDrawing::State>& states = m_target.m_states;
     if (!states.empty() && SameState(states.back(), state))
         return int(states.size()) - 1;
@@ -389,49 +423,13 @@ public:
 
     void Apply(const TRecordedDrawing& drawing, const TRecordedDrawing::State& state, int clip)
     {
-        if (clip != m_clip) {
-            if (m_clip >= 0)
-                m_painter.restore();
-            m_last = nullptr;
-            m_clip = clip;
-            if (clip >= 0) {
-                m_painter.save();
-                if (state.LocalClipValid) {
-                    m_painter.setWorldTransform(state.Transform * m_outer);
-                    m_painter.setClipPath(state.LocalClip, Qt::IntersectClip);
-                } else {
-                    m_painter.setWorldTransform(m_outer);
-                    m_painter.setClipPath(drawing.ClipPath(clip), Qt::IntersectClip);
-                    m_painter.setWorldTransform(state.Transform * m_outer);
-                }
-                m_transformSet = true;
-                m_transform = state.Transform;
-            }
-        }
-        const TRecordedDrawing::State* last = m_last;
-        if (!m_transformSet || m_transform != state.Transform) {
+        if (clip != m_clip)
+            SetClip(drawing, state, clip);
+        if (m_transform != state.Transform) {
             m_painter.setWorldTransform(state.Transform * m_outer);
             m_transform = state.Transform;
-            m_transformSet = true;
         }
-        if (!last || last->Pen != state.Pen)
-            m_painter.setPen(state.Pen);
-        if (!last || last->Brush != state.Brush)
-            m_painter.setBrush(state.Brush);
-        if (!last || last->BrushOrigin != state.BrushOrigin)
-            m_painter.setBrushOrigin(state.BrushOrigin);
-        if (!last || last->Mode != state.Mode)
-            m_painter.setCompositionMode(state.Mode);
-        if (!last || last->Hints != state.Hints) {
-            m_painter.setRenderHints(~state.Hints, false);
-            m_painter.setRenderHints(state.Hints, true);
-        }
-        if (!last || last->Opacity != state.Opacity)
-            m_painter.setOpacity(state.Opacity);
-        if (!last || last->Background != state.Background)
-            m_painter.setBackground(state.Background);
-        if (!last || last->BackgroundMode != state.BackgroundMode)
-            m_painter.setBackgroundMode(state.BackgroundMode);
+        ApplyState(m_painter, m_last, state);
         m_last = &state;
     }
 
@@ -443,46 +441,49 @@ public:
     }
 
 private:
+    // Clips live between save() and restore(); a restore brings back the state before the clip, so
+    // everything is set again afterwards.
+    void SetClip(const TRecordedDrawing& drawing, const TRecordedDrawing::State& state, int clip)
+    {
+        if (m_clip >= 0)
+            m_painter.restore();
+        m_last = nullptr;
+        m_transform.reset();
+        m_clip = clip;
+        if (clip < 0)
+            return;
+        m_painter.save();
+        if (!state.LocalClipValid) {
+            m_painter.setWorldTransform(m_outer);
+            m_painter.setClipPath(drawing.ClipPath(clip), Qt::IntersectClip);
+        }
+        m_painter.setWorldTransform(state.Transform * m_outer);
+        m_transform = state.Transform;
+        if (state.LocalClipValid)
+            m_painter.setClipPath(state.LocalClip, Qt::IntersectClip);
+    }
+
     QPainter& m_painter;
     QTransform m_outer;
     int m_clip = -1;
-    bool m_transformSet = false;
-    QTransform m_transform;
+    std::optional<QTransform> m_transform;   // the state transform set last; none: set it again
     const TRecordedDrawing::State* m_last = nullptr;
 };
 
 // The painter state a playing changes, put back when it ends (without touching the device).
 struct PainterSnapshot {
     explicit PainterSnapshot(const QPainter& p)
-        : Pen(p.pen()), Brush(p.brush()), BrushOrigin(p.brushOrigin()), Transform(p.worldTransform()),
-          Mode(p.compositionMode()), Hints(p.renderHints()), Opacity(p.opacity()), Background(p.background()),
-          BackgroundMode(p.backgroundMode()), Font(p.font()), Direction(p.layoutDirection())
+        : State(CaptureState(p)), Font(p.font()), Direction(p.layoutDirection())
     {
     }
     void Restore(QPainter& p) const
     {
-        p.setPen(Pen);
-        p.setBrush(Brush);
-        p.setBrushOrigin(BrushOrigin);
-        p.setWorldTransform(Transform);
-        p.setCompositionMode(Mode);
-        p.setRenderHints(~Hints, false);
-        p.setRenderHints(Hints, true);
-        p.setOpacity(Opacity);
-        p.setBackground(Background);
-        p.setBackgroundMode(BackgroundMode);
+        ApplyState(p, nullptr, State);
+        p.setWorldTransform(State.Transform);
         p.setFont(Font);
         p.setLayoutDirection(Direction);
     }
-    QPen Pen;
-    QBrush Brush;
-    QPointF BrushOrigin;
-    QTransform Transform;
-    QPainter::CompositionMode Mode;
-    QPainter::RenderHints Hints;
-    qreal Opacity;
-    QBrush Background;
-    Qt::BGMode BackgroundMode;
+    TRecordedDrawing::State State;
     QFont Font;
     Qt::LayoutDirection Direction;
 };
@@ -503,7 +504,7 @@ void TRecordedDrawing::Play(QPainter& painter, const QTransform& placement) cons
     if (m_items.empty() || !painter.isActive())
         return;
     const PainterSnapshot snapshot(painter);
-    StateSetter setter(painter, placement * snapshot.Transform);
+    StateSetter setter(painter, placement * snapshot.State.Transform);
     for (const Item& item : m_items) {
         const State& state = m_states[size_t(item.StateIndex)];
         setter.Apply(*this, state, item.Clipped ? state.ClipIndex : -1);
