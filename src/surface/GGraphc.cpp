@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -421,6 +422,17 @@ void TGGraphicControl::PrintAsRecordedPicture(TBaseReport& report, double x, dou
                                 y + (Top() + Height()) / ppi, *m_printRecording);
     if (!keep)
         m_printRecording.reset();
+}
+
+TMouseArgs TMouseArgs::From(const QMouseEvent* event)
+{
+    TMouseArgs args;
+    args.button = event->button();
+    args.buttons = event->buttons();
+    args.modifiers = event->modifiers();
+    args.pos = event->position().toPoint();
+    args.globalPos = event->globalPosition().toPoint();
+    return args;
 }
 
 void TGGraphicControl::DropPrintRecording() { m_printRecording.reset(); }

@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QMouseEvent;
 class QWidget;
 class TBaseReport;
 class TRecordedDrawing;
@@ -38,6 +39,9 @@ struct TMouseArgs {
     Qt::KeyboardModifiers modifiers;          // Shift, Ctrl, Alt
     QPoint pos;                               // relative to the receiver
     QPoint globalPos;                         // screen position, for pop-up menus
+
+    // The arguments of a Qt mouse event, pos as the event gives it (relative to its widget).
+    static TMouseArgs From(const QMouseEvent* event);
 };
 
 // A card object. Its QObject parent is its owner (names are unique among the owner's children); the design

@@ -15,17 +15,6 @@ constexpr int kMinFrameSize = 5;
 constexpr int kCornerReach = 8;      // how near a corner (or edge, across it) the pointer grabs a grip
 constexpr int kEdgeReach = 6;        // how near an edge's midpoint, along it
 
-TMouseArgs ArgsOf(const QMouseEvent* event)
-{
-    TMouseArgs args;
-    args.button = event->button();
-    args.buttons = event->buttons();
-    args.modifiers = event->modifiers();
-    args.pos = event->position().toPoint();
-    args.globalPos = event->globalPosition().toPoint();
-    return args;
-}
-
 bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
 } // namespace
@@ -524,7 +513,7 @@ void TGHandle::paintEvent(QPaintEvent* event)
 
 void TGHandle::mousePressEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_panel->Capture() == TMouseCapture::Panel)
         m_panel->PanelMouseDown(PanelArgs(args));
     else
@@ -533,7 +522,7 @@ void TGHandle::mousePressEvent(QMouseEvent* event)
 
 void TGHandle::mouseMoveEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_panel->Capture() == TMouseCapture::Panel)
         m_panel->PanelMouseMove(PanelArgs(args));
     else
@@ -542,7 +531,7 @@ void TGHandle::mouseMoveEvent(QMouseEvent* event)
 
 void TGHandle::mouseReleaseEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_panel->Capture() == TMouseCapture::Panel)
         m_panel->PanelMouseUp(PanelArgs(args));
     else
@@ -551,7 +540,7 @@ void TGHandle::mouseReleaseEvent(QMouseEvent* event)
 
 void TGHandle::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_panel->Capture() == TMouseCapture::Panel)
         m_panel->PanelDblClick(PanelArgs(args));
     else

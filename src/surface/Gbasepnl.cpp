@@ -40,17 +40,6 @@ TMouseArgs Translated(const TMouseArgs& args, const QPoint& offset)
     return result;
 }
 
-TMouseArgs ArgsOf(const QMouseEvent* event)
-{
-    TMouseArgs args;
-    args.button = event->button();
-    args.buttons = event->buttons();
-    args.modifiers = event->modifiers();
-    args.pos = event->position().toPoint();
-    args.globalPos = event->globalPosition().toPoint();
-    return args;
-}
-
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
 // Runs a command of the menu or the keys; a stream failure is told to the user.
@@ -574,7 +563,7 @@ void TGBasePanel::PanelDblClick(const TMouseArgs& args)
 
 void TGBasePanel::mousePressEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_capture == TMouseCapture::Handle)
         m_handle->FrameMouseDown(Translated(args, -m_handle->FrameBounds().topLeft()));
     else
@@ -583,7 +572,7 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event)
 
 void TGBasePanel::mouseMoveEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_capture == TMouseCapture::Handle)
         m_handle->FrameMouseMove(Translated(args, -m_handle->FrameBounds().topLeft()));
     else
@@ -592,7 +581,7 @@ void TGBasePanel::mouseMoveEvent(QMouseEvent* event)
 
 void TGBasePanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_capture == TMouseCapture::Handle)
         m_handle->FrameMouseUp(Translated(args, -m_handle->FrameBounds().topLeft()));
     else
@@ -603,7 +592,7 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* event)
 
 void TGBasePanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const TMouseArgs args = ArgsOf(event);
+    const TMouseArgs args = TMouseArgs::From(event);
     if (m_capture == TMouseCapture::Handle)
         m_handle->FrameDblClick(Translated(args, -m_handle->FrameBounds().topLeft()));
     else
