@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
-#include <QPicture>
 
 namespace {
 
@@ -43,9 +42,7 @@ TGBaseLabel::TGBaseLabel(QObject* owner)
     SetState(csLoading, true);   // construction values are stored quietly
     m_caption = QStringLiteral("Text");
     SetBounds(Left(), Top(), 142, 33);
-    Font().SetName(QStringLiteral("Arial"));
-    Font().SetSize(10);
-    Font().SetColor(clBlack);
+    TextObjects::SetDefaultFont(Font());
     SetState(csLoading, false);
 }
 

@@ -49,14 +49,19 @@ void TGPLabel::FontDialog()
     GrowToFit();
 }
 
-bool TGPLabel::EditText()
+bool TGPLabel::RunTextDialog(QDialog& dialog, QLineEdit& edit)
 {
-    TGetLabelText dialog;
-    dialog.LabelText->setText(Caption());
+    edit.setText(Caption());
     if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
         return false;
-    SetCaption(dialog.LabelText->text());
+    SetCaption(edit.text());
     GrowToFit();
     RequestRepaint();
     return true;
+}
+
+bool TGPLabel::EditText()
+{
+    TGetLabelText dialog;
+    return RunTextDialog(dialog, *dialog.LabelText);
 }

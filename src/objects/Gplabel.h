@@ -3,6 +3,9 @@
 #include "objects/Gpbasel.h"
 #include <array>
 
+class QDialog;
+class QLineEdit;
+
 class TGPLabel : public TGBaseLabel {
     Q_OBJECT
 public:
@@ -23,6 +26,11 @@ public:
     bool RotationMenuPresent() const { return m_rotationMenuPresent; }
     QAction* TextItem() const { return m_textItem; }
     QAction* RotationItem(int index) const { return m_rotationItems[size_t(index)]; }
+
+protected:
+    // Runs a text dialog whose edit box starts with the caption; on OK the caption takes the edited text
+    // and the box grows to fit it. True when it ended with OK.
+    bool RunTextDialog(QDialog& dialog, QLineEdit& edit);
 
 private:
     QAction* m_textItem = nullptr;

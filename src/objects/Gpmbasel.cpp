@@ -6,16 +6,13 @@
 #include "surface/Gbasepnl.h"
 #include <QMenu>
 #include <QPainter>
-#include <QPicture>
 
 TGMultiLineBaseLabel::TGMultiLineBaseLabel(QObject* owner)
     : TGGraphicControl(owner)
 {
     SetState(csLoading, true);   // construction values are stored quietly
     SetBounds(Left(), Top(), 190, 33);
-    Font().SetName(QStringLiteral("Arial"));
-    Font().SetSize(10);
-    Font().SetColor(clBlack);
+    TextObjects::SetDefaultFont(Font());
     SetState(csLoading, false);
 }
 

@@ -86,6 +86,13 @@ void RegisterTextObjects()
     RegisterTools();
 }
 
+void SetDefaultFont(TFont& font)
+{
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(10);
+    font.SetColor(clBlack);
+}
+
 const QStringList& PersonalInfoLabels()
 {
     static const QStringList labels{"Name", "Company", "Title", "Address 1", "Address 2",

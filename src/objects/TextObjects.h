@@ -15,6 +15,9 @@ namespace TextObjects {
 // property tables, and the text, symbol and multi-line drawing tools. Safe to call more than once.
 void RegisterTextObjects();
 
+// The font a new text object starts with: Arial, 10 points, black.
+void SetDefaultFont(TFont& font);
+
 // The ten personal-information captions of the card label's submenu, in order.
 const QStringList& PersonalInfoLabels();
 // The personal information of a panel: ten strings, or nothing when the panel is not a card panel.

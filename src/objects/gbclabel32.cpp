@@ -2,7 +2,6 @@
 #include "objects/gbclabel32.h"
 #include "objects/Ggbctext.h"
 #include "objects/TextObjects.h"
-#include "objects/TextObjectsUi.h"
 #include <QLineEdit>
 #include <QMenu>
 
@@ -63,11 +62,5 @@ bool TGBusinessCardLabel::EditText()
 {
     TGetBCLabelText dialog;
     dialog.SetPersonalInfo(TextObjects::PersonalInfoOf(Panel()).value_or(QStringList()));
-    dialog.LabelText->setText(Caption());
-    if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
-        return false;
-    SetCaption(dialog.LabelText->text());
-    GrowToFit();
-    RequestRepaint();
-    return true;
+    return RunTextDialog(dialog, *dialog.LabelText);
 }
