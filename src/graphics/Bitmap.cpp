@@ -2,7 +2,6 @@
 #include "graphics/Bitmap.h"
 #include "graphics/BmpFile.h"
 #include "graphics/ByteIO.h"
-#include <QPainter>
 
 TBitmap::TBitmap(const QImage& image)
 {
@@ -12,12 +11,6 @@ TBitmap::TBitmap(const QImage& image)
 std::unique_ptr<TGraphic> TBitmap::Clone() const
 {
     return std::make_unique<TBitmap>(*this);
-}
-
-void TBitmap::Draw(QPainter& painter, const QRectF& target) const
-{
-    if (!Empty())
-        painter.drawImage(target, m_image, QRectF(m_image.rect()));
 }
 
 QByteArray TBitmap::SaveData() const

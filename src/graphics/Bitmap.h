@@ -2,7 +2,7 @@
 #pragma once
 #include "graphics/Graphic.h"
 
-class TBitmap : public TGraphic {
+class TBitmap : public TImageGraphic {
 public:
     TBitmap() = default;
     // A new bitmap holding image (written as a fresh BMP file when saved).
@@ -10,12 +10,6 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TBitmap"); }
     std::unique_ptr<TGraphic> Clone() const override;
-
-    int Width() const override { return m_image.width(); }
-    int Height() const override { return m_image.height(); }
-    bool Empty() const override { return m_image.isNull(); }
-    void Draw(QPainter& painter, const QRectF& target) const override;
-    QImage ToImage() const override { return m_image; }
 
     // "32-bit length + complete BMP file": the bitmap's part of "Picture.Data" and the whole of
     // "Image.Data". Unchanged bitmaps give back exactly the bytes they were read from.
@@ -34,7 +28,6 @@ public:
     bool Modified() const { return m_modified; }
 
 private:
-    QImage m_image;
     QByteArray m_bmp;    // the BMP file as read, while not modified
     QByteArray m_data;   // the stored data block as read, while not modified
     bool m_modified = false;

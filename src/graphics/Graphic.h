@@ -1,4 +1,5 @@
-// TGraphic: the common interface of the pictures a TPicture can hold (bitmap, metafile, icon).
+// TGraphic: the common interface of the pictures a TPicture can hold (bitmap, metafile, icon), and
+// TImageGraphic, the part shared by those held as decoded pixels.
 #pragma once
 #include <QByteArray>
 #include <QImage>
@@ -34,4 +35,19 @@ protected:
     TGraphic() = default;
     TGraphic(const TGraphic&) = default;
     TGraphic& operator=(const TGraphic&) = default;
+};
+
+// A graphic held as decoded pixels (bitmap, icon): its size, emptiness, drawing and image are those of m_image.
+class TImageGraphic : public TGraphic {
+public:
+    int Width() const override { return m_image.width(); }
+    int Height() const override { return m_image.height(); }
+    bool Empty() const override { return m_image.isNull(); }
+    void Draw(QPainter& painter, const QRectF& target) const override;
+    QImage ToImage() const override { return m_image; }
+
+protected:
+    TImageGraphic() = default;
+
+    QImage m_image;
 };

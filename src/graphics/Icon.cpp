@@ -4,7 +4,6 @@
 #include "graphics/ByteIO.h"
 #include <QBuffer>
 #include <QImageReader>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
@@ -114,12 +113,6 @@ int ChooseStandard(const QList<TIcon::Entry>& entries)
 std::unique_ptr<TGraphic> TIcon::Clone() const
 {
     return std::make_unique<TIcon>(*this);
-}
-
-void TIcon::Draw(QPainter& painter, const QRectF& target) const
-{
-    if (!Empty())
-        painter.drawImage(target, m_image, QRectF(m_image.rect()));
 }
 
 bool TIcon::LoadData(const QByteArray& data, QString* error)

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QSize>
 
-class TIcon : public TGraphic {
+class TIcon : public TImageGraphic {
 public:
     // One image of the icon file, as its directory and its own header describe it.
     struct Entry {
@@ -21,12 +21,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TIcon"); }
     std::unique_ptr<TGraphic> Clone() const override;
 
-    int Width() const override { return m_image.width(); }
-    int Height() const override { return m_image.height(); }
-    bool Empty() const override { return m_image.isNull(); }
-    void Draw(QPainter& painter, const QRectF& target) const override;
-    QImage ToImage() const override { return m_image; }
-
     // The icon's data is the icon file itself.
     QByteArray SaveData() const override { return m_file; }
     bool LoadData(const QByteArray& data, QString* error) override;
@@ -41,5 +35,4 @@ private:
     QByteArray m_file;
     QList<Entry> m_entries;
     int m_standard = -1;
-    QImage m_image;
 };
