@@ -1,11 +1,11 @@
 // Benchmarks of the object stream: saving and loading a card of 1000 mixed objects (shapes, lines, labels, text blocks).
 #include "objects/CardObjects.h"
-#include "objects/Gbcshape.h"
-#include "objects/Glines.h"
-#include "objects/Gpmlabel.h"
-#include "objects/gbclabel32.h"
-#include "surface/Gbasepnl.h"
-#include "surface/Gfiler.h"
+#include "objects/CardShape.h"
+#include "objects/LineShape.h"
+#include "objects/MultiLineLabel.h"
+#include "objects/CardTextLabel.h"
+#include "surface/DesignPanel.h"
+#include "surface/ObjectFiler.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Benchmarks of the design surface: painting a busy card at zoom 1.5 and dragging a large selection.
-#include "objects/Gbcshape.h"
+#include "objects/CardShape.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
-#include "surface/GHandle.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/SelectionFrame.h"
+#include "surface/CardPanel.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

@@ -5,7 +5,7 @@ function(kestrion_subsystem name)
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.c)
-  list(FILTER sources EXCLUDE REGEX ".*/app/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX ".*/app/ProgramEntry\\.cpp$")
   set(target kestrion_${name})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

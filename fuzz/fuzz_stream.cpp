@@ -1,7 +1,7 @@
 // Fuzz target of the object stream reader: the value dump, then the filer creating objects on an offscreen panel.
 #include "objects/CardObjects.h"
-#include "surface/Gbasepnl.h"
-#include "surface/Gfiler.h"
+#include "surface/DesignPanel.h"
+#include "surface/ObjectFiler.h"
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>

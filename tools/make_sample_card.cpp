@@ -1,15 +1,15 @@
 // Builds the shipped sample business card through the real card objects and writes it with its companion file.
 #include "app/Companion.h"
 #include "objects/CardObjects.h"
-#include "objects/Gbcshape.h"
-#include "objects/Glines.h"
-#include "objects/Gpmlabel.h"
-#include "objects/Gpslabel.h"
-#include "objects/gbclabel32.h"
+#include "objects/CardShape.h"
+#include "objects/LineShape.h"
+#include "objects/MultiLineLabel.h"
+#include "objects/SymbolLabel.h"
+#include "objects/CardTextLabel.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

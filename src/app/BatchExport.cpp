@@ -1,13 +1,12 @@
 // Card pictures (rendered, framed, written as BMP, JPEG or PNG) and the batch modes --export and --resave.
 #include "app/BatchExport.h"
 #include "app/CommandLine.h"
-#include "app/Companion.h"
+#include "app/CardDocument.h"
 #include "graphics/BmpFile.h"
 #include "graphics/Jpeg.h"
 #include "platform/Canvas.h"
 #include "platform/Screen.h"
-#include "surface/Gbcpanel32.h"
-#include "surface/ObjectStreamOps.h"
+#include "surface/CardPanel.h"
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,15 +45,6 @@ QByteArray Encode(const QImage& image, CardPicture::Format format, const QString
     }
     }
     return {};
-}
-
-// The error text of a failed read: what failed and, for the object stream, where reading stopped.
-QString ReadFailure(const QString& path, const std::exception& e)
-{
-    QString text = QStringLiteral("cannot read %1: %2").arg(path, QString::fromStdString(e.what()));
-    if (const auto* stream = dynamic_cast<const EStreamError*>(&e); stream && stream->offset() >= 0)
-        text += QStringLiteral(" at byte %1").arg(stream->offset());
-    return text;
 }
 
 } // namespace
@@ -105,32 +95,6 @@ void Write(const QImage& image, const QString& path, Format format)
 
 namespace BatchExport {
 
-LoadedCard LoadCardDocument(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        Fail(QStringLiteral("cannot read %1: no such file").arg(path));
-    LoadedCard card;
-    card.panel = std::make_unique<TGBusinessCardPanel32>();
-    TGBusinessCardPanel32& panel = *card.panel;
-    try {
-        panel.LoadFromFile(path);
-    } catch (const std::exception& e) {
-        Fail(ReadFailure(path, e));
-    }
-    const TCompanion companion = ReadCompanion(CompanionPath(path));
-    card.backgroundFileName = companion.BackgroundFile;
-    if (companion.Layout)
-        card.layout = *companion.Layout;
-    const bool rotated = companion.Layout && card.layout.UsePortrait;
-    panel.SetVerticalCard(rotated);
-    const QSize size = CardPanelSize(card.layout, rotated, Screen::PixelsPerInch());
-    panel.resize(size);
-    // Background art is decoration: a missing or unreadable file leaves the card without it, as on opening.
-    if (!card.backgroundFileName.isEmpty() && QFileInfo::exists(card.backgroundFileName))
-        panel.LoadColorPicture(card.backgroundFileName);
-    return card;
-}
-
 int RunExport(const CommandLine& cl)
 {
     const auto format = CardPicture::FormatForPath(cl.output);
@@ -143,7 +107,7 @@ int RunExport(const CommandLine& cl)
         return kExitBadArguments;
     }
     try {
-        LoadedCard card = LoadCardDocument(cl.document);
+        CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         CardPicture::Write(CardPicture::Render(*card.panel, cl.border), cl.output, *format);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
@@ -163,7 +127,7 @@ int RunResave(const CommandLine& cl)
         }
     }
     try {
-        LoadedCard card = LoadCardDocument(cl.document);
+        CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         const bool hasCompanion = QFileInfo(CompanionPath(cl.document)).isFile();
         try {
             card.panel->SaveToFile(cl.output);

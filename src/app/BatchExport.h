@@ -3,7 +3,6 @@
 #include "printing/CardLayout.h"
 #include <QImage>
 #include <QString>
-#include <memory>
 #include <optional>
 
 struct CommandLine;
@@ -30,17 +29,6 @@ void Write(const QImage& image, const QString& path, Format format);
 } // namespace CardPicture
 
 namespace BatchExport {
-
-// A card document on an offscreen card panel, loaded as the main window opens one: the objects, then the
-// companion's layout, orientation and background art. The panel has the card's size at zoom 1.
-struct LoadedCard {
-    std::unique_ptr<TGBusinessCardPanel32> panel;
-    TCardLayout layout;          // the companion's, or the default layout when it holds none
-    QString backgroundFileName;  // as the companion names it
-};
-
-// Throws std::runtime_error naming the file and what failed (with the byte offset for a stream error).
-LoadedCard LoadCardDocument(const QString& path);
 
 // The batch modes: 0 on success, otherwise one line on standard error and a non-zero exit code.
 int RunExport(const CommandLine& cl);

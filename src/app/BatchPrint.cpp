@@ -1,12 +1,13 @@
 // The batch mode --print-pdf: loads a card document offscreen and prints its sheets into a PDF file.
 #include "app/BatchPrint.h"
 #include "app/BatchExport.h"
+#include "app/CardDocument.h"
 #include "app/CommandLine.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "printing/SheetGeometry.h"
 #include "report/ReportPrinter.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QFileInfo>
 #include <cstdio>
 #include <stdexcept>
@@ -42,7 +43,7 @@ int RunPrintPdf(const CommandLine& cl)
         return kExitBadArguments;
     }
     try {
-        BatchExport::LoadedCard card = BatchExport::LoadCardDocument(cl.document);
+        CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         SheetJobSettings settings;
         settings.Layout = card.layout;
         settings.Nudges = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));

@@ -1,13 +1,13 @@
 // TMainScreen: card documents (new, open, delete, save, save as, recent files) and the card's size on the panel.
-#include "app/Companion.h"
-#include "app/MRUList.h"
-#include "app/Main.h"
+#include "app/CardDocument.h"
+#include "app/RecentFiles.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
-#include "surface/GHandle.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/SelectionFrame.h"
+#include "surface/CardPanel.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -132,14 +132,10 @@ void TMainScreen::OpenBCFile(const QString& path)
         RecentFiles->Save();
         BusinessCardPanel->SetVerticalCard(false);
 
-        const TCompanion companion = ReadCompanion(CompanionPath(path));
+        const TCompanion companion = CardDocument::ApplyCompanion(*BusinessCardPanel, path);
         BackgroundFileName = companion.BackgroundFile;
-        if (companion.Layout) {
+        if (companion.Layout)
             Layout = *companion.Layout;
-            BusinessCardPanel->SetVerticalCard(Layout.UsePortrait);
-        }
-        if (!BackgroundFileName.isEmpty() && QFileInfo::exists(BackgroundFileName))
-            BusinessCardPanel->LoadColorPicture(BackgroundFileName);
         SetCardOrientation(BusinessCardPanel->VerticalCard());
     } catch (const std::exception&) {
         BusinessCardPanel->show();

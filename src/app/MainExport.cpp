@@ -1,9 +1,9 @@
 // TMainScreen: picture export of the card ("Save As Bitmap", "Save As JPG").
 #include "app/BatchExport.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <exception>

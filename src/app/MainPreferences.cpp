@@ -1,9 +1,9 @@
 // TMainScreen: preferences in "QLF.INI" (printer nudges, default font, default layout, personal information).
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QAction>
 #include <exception>
 

@@ -1,17 +1,17 @@
 // TMainScreen's sheet printing commands: print, print to PDF, preview, outline test page, printer setup and fine tuning.
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
-#include "printing/Prevue.h"
-#include "printing/Printft.h"
-#include "printing/Printlbl.h"
-#include "printing/Selectsl.h"
+#include "printing/PreviewWindow.h"
+#include "printing/FineTuneDialog.h"
+#include "printing/PrintStatusWindow.h"
+#include "printing/PositionChooser.h"
 #include "printing/SheetGeometry.h"
-#include "printing/Warnbot.h"
+#include "printing/BottomMarginWarning.h"
 #include "report/FilePreview.h"
 #include "report/ReportFiler.h"
 #include "report/ReportPrinter.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include "platform/Help.h"
-#include "surface/Gfiler.h"
+#include "surface/ObjectFiler.h"
 
 void RegisterCardObjects()
 {

@@ -1,7 +1,7 @@
 // Shapes and lines: registration with the card panel and stream, and the pieces both kinds share.
 #include "objects/ShapeObjects.h"
-#include "objects/Gbcshape.h"
-#include "objects/Glines.h"
+#include "objects/CardShape.h"
+#include "objects/LineShape.h"
 #include "surface/ClassRegistry.h"
 #include "surface/PropertyTable.h"
 #include <QAction>

@@ -1,13 +1,13 @@
 // The text objects' shared services: registration with the card panel, font conversions, symbol display text
 // and the personal information a card label offers.
 #include "objects/TextObjects.h"
-#include "objects/Ggetsym.h"
-#include "objects/Gpmlabel.h"
-#include "objects/Gpslabel.h"
+#include "objects/SymbolPicker.h"
+#include "objects/MultiLineLabel.h"
+#include "objects/SymbolLabel.h"
 #include "objects/TextProperties.h"
-#include "objects/gbclabel32.h"
+#include "objects/CardTextLabel.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include "platform/Fonts.h"
 #include <QHash>
 

@@ -1,7 +1,7 @@
 // Stored-property tables of the text objects (text label, card label, symbol, multi-line text).
 #include "objects/TextProperties.h"
-#include "objects/Gpbasel.h"
-#include "objects/Gpmbasel.h"
+#include "objects/TextLabelBase.h"
+#include "objects/MultiLineLabelBase.h"
 
 const TEnumType kHighlightDirectionType{QStringLiteral("THighlightDirection"),
                                         {"hdNone", "hdright", "hdLeft", "hdUpRight", "hdUpLeft", "hdUp"}};

@@ -6,7 +6,7 @@
 #include "printing/ReportSheetSurface.h"
 #include "printing/SheetGeometry.h"
 #include "report/BaseReport.h"
-#include "surface/Gbasepnl.h"
+#include "surface/DesignPanel.h"
 #include <QFileInfo>
 #include <QPainter>
 #include <QScopeGuard>

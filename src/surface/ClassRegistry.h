@@ -1,6 +1,6 @@
 // TGClassRegistry: card object kinds by class name (factories, ancestry) and the drawing tools that create them.
 #pragma once
-#include "surface/GGraphc.h"
+#include "surface/CardObject.h"
 #include <QHash>
 #include <QMetaObject>
 #include <QString>

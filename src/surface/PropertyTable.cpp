@@ -1,7 +1,7 @@
 // Stored-property tables of the card object classes: order, kinds, defaults, stored rules and accessors.
 #include "surface/PropertyTable.h"
-#include "surface/Gbasepnl.h"
-#include "surface/GGraphc.h"
+#include "surface/DesignPanel.h"
+#include "surface/CardObject.h"
 #include "surface/StreamValues.h"
 #include <QHash>
 #include <QVariant>

@@ -1,6 +1,7 @@
 // The --export batch mode as a real process: the card picture in each format, the border, and bad input.
 #include "BatchExportTestProcess.h"
 #include "app/BatchExport.h"
+#include "app/CardDocument.h"
 #include "graphics/Jpeg.h"
 #include "objects/CardObjects.h"
 #include "support/TestSupport.h"
@@ -42,7 +43,7 @@ TEST_F(BatchExportTest, WritesTheCardPictureExactlyAsTheExportRendersIt)
     EXPECT_EQ(written.pixel(70, 50), qRgb(255, 0, 0));
     EXPECT_EQ(written.pixel(0, 0), qRgb(255, 255, 255));
 
-    BatchExport::LoadedCard card = BatchExport::LoadCardDocument(Path("Card.QLF"));
+    CardDocument::LoadedCard card = CardDocument::Load(Path("Card.QLF"));
     const QImage rendered = CardPicture::Render(*card.panel, false);
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), rendered);
 }
@@ -99,6 +100,6 @@ TEST_F(BatchExportTest, CompanionLayoutSetsThePictureSize)
     TCardLayout rotated;
     rotated.UsePortrait = true;
     SaveDocument(panel, Path("Tall.QLF"), rotated);
-    BatchExport::LoadedCard card = BatchExport::LoadCardDocument(Path("Tall.QLF"));
+    CardDocument::LoadedCard card = CardDocument::Load(Path("Tall.QLF"));
     EXPECT_EQ(CardPicture::Render(*card.panel, false).size(), QSize(192, 336));
 }

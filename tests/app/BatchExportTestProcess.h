@@ -1,9 +1,9 @@
 // Helpers for the batch-mode tests: runs the program as a real process and builds small card documents.
 #pragma once
 #include "app/Companion.h"
-#include "objects/Glshapes.h"
+#include "objects/Shapes.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/Profile.h"
 #include "printing/PrinterNudges.h"
 #include "support/TestSupport.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QDir>
 #include <QImage>
 #include <QProcess>

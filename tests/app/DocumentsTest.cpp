@@ -1,7 +1,7 @@
 // Card documents: the companion file, proposed names, recent files, save-changes flows, delete and failed saves.
-#include "MainScreenFixture.h"
+#include "MainWindowFixture.h"
 #include "app/Companion.h"
-#include "app/MRUList.h"
+#include "app/RecentFiles.h"
 #include "platform/Profile.h"
 #include "support/TestSupport.h"
 #include "surface/ClassRegistry.h"

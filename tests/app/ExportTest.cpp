@@ -1,9 +1,9 @@
 // Picture export from the main window: dialogs, pixels, border, zoom, rotation, JPEG fidelity and failures.
 #include "BatchExportTestProcess.h"
-#include "MainScreenFixture.h"
+#include "MainWindowFixture.h"
 #include "graphics/Jpeg.h"
 #include "support/TestSupport.h"
-#include "surface/GHandle.h"
+#include "surface/SelectionFrame.h"
 #include <QImage>
 #include <cmath>
 

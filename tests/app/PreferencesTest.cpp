@@ -1,5 +1,5 @@
 // Preferences: defaults without a file, hexadecimal values, the default-font caption and the default layout.
-#include "MainScreenFixture.h"
+#include "MainWindowFixture.h"
 #include "platform/Profile.h"
 #include <QAction>
 

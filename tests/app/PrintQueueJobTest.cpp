@@ -1,6 +1,6 @@
 // Prints one sheet through the main window's real print path to the throw-away print queue of the test run.
-#include "MainScreenFixture.h"
-#include "printing/Printlbl.h"
+#include "MainWindowFixture.h"
+#include "printing/PrintStatusWindow.h"
 #include "report/ReportPrinter.h"
 #include <QFile>
 #include <QFileInfo>

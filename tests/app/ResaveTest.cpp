@@ -1,8 +1,8 @@
 // The --resave batch mode as a real process: byte-identical round trips and the error with its byte offset.
 #include "BatchExportTestProcess.h"
 #include "objects/CardObjects.h"
-#include "objects/Gpbasel.h"
-#include "objects/Gpmbasel.h"
+#include "objects/TextLabelBase.h"
+#include "objects/MultiLineLabelBase.h"
 #include "support/TestSupport.h"
 
 using namespace batchtest;

@@ -1,6 +1,7 @@
 // The shipped sample card: it loads without error, holds its objects and is opened at the first start.
-#include "MainScreenFixture.h"
+#include "MainWindowFixture.h"
 #include "app/BatchExport.h"
+#include "app/CardDocument.h"
 #include "app/Companion.h"
 #include "support/TestSupport.h"
 #include <QFile>
@@ -14,7 +15,7 @@ QString SamplePath() { return testsupport::dataPath(QStringLiteral("saved/Sample
 TEST(SampleCardTest, LoadsWithAllItsObjectsOnAThreeAndAHalfByTwoInchCard)
 {
     RegisterCardObjects();
-    BatchExport::LoadedCard card = BatchExport::LoadCardDocument(SamplePath());
+    CardDocument::LoadedCard card = CardDocument::Load(SamplePath());
     EXPECT_EQ(card.panel->Objects().size(), 13);
     EXPECT_EQ(card.panel->size(), QSize(336, 192));
     const TCompanion companion = ReadCompanion(CompanionPath(SamplePath()));

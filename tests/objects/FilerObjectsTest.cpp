@@ -1,14 +1,14 @@
 // Object stream of the real card object kinds: record bytes, left-out defaults and save-load-save round trips.
 #include "objects/CardObjects.h"
-#include "objects/Gbcshape.h"
-#include "objects/Glines.h"
-#include "objects/Gplabel.h"
-#include "objects/Gpmlabel.h"
-#include "objects/Gpslabel.h"
-#include "objects/gbclabel32.h"
+#include "objects/CardShape.h"
+#include "objects/LineShape.h"
+#include "objects/TextLabel.h"
+#include "objects/MultiLineLabel.h"
+#include "objects/SymbolLabel.h"
+#include "objects/CardTextLabel.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbasepnl.h"
-#include "surface/Gfiler.h"
+#include "surface/DesignPanel.h"
+#include "surface/ObjectFiler.h"
 #include <gtest/gtest.h>
 
 namespace {

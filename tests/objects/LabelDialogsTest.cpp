@@ -1,7 +1,7 @@
 // The text objects' small dialogs: card text dialog with personal information, plain text dialog, multi-line editor.
-#include "objects/Ggbctext.h"
-#include "objects/Ggettext.h"
-#include "objects/Gmlted.h"
+#include "objects/CardTextDialog.h"
+#include "objects/TextDialog.h"
+#include "objects/MultiLineDialog.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // Text label: defaults, layout with real fonts, rotation, zoom, grow to fit, menus, dialogs and drawing.
 #include "LabelTestSupport.h"
-#include "objects/Gf3d.h"
-#include "objects/Ggbctext.h"
-#include "objects/gbclabel32.h"
+#include "objects/TextEffectsDialog.h"
+#include "objects/CardTextDialog.h"
+#include "objects/CardTextLabel.h"
 #include "report/ImageReport.h"
 #include <QComboBox>
 #include <QImage>

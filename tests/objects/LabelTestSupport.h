@@ -3,8 +3,8 @@
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include "platform/Fonts.h"
-#include "surface/Gbcpanel32.h"
-#include "surface/Gfiler.h"
+#include "surface/CardPanel.h"
+#include "surface/ObjectFiler.h"
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Multi-line text: placeholder lines, alignment pixels, word wrap and re-wrap on resize, editor, fit, stream.
 #include "LabelTestSupport.h"
-#include "objects/Gmlted.h"
-#include "objects/Gpmlabel.h"
+#include "objects/MultiLineDialog.h"
+#include "objects/MultiLineLabel.h"
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>

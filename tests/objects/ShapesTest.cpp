@@ -1,13 +1,13 @@
 // Tests of shapes and lines: pixels at zoom 1 and 1.5, menus and check marks, printing in inches.
-#include "objects/Gbcshape.h"
-#include "objects/Glines.h"
+#include "objects/CardShape.h"
+#include "objects/LineShape.h"
 #include "objects/ShapeObjects.h"
 #include "platform/Screen.h"
 #include "report/ImageReport.h"
 #include "support/ScriptedDialogs.h"
 #include "surface/ClassRegistry.h"
-#include "surface/Gbasepnl.h"
-#include "surface/Gfiler.h"
+#include "surface/DesignPanel.h"
+#include "surface/ObjectFiler.h"
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // Symbol label: default glyph, fit to the glyph, the 9-point limit, ApplyFont, menu and the symbol selector.
 #include "LabelTestSupport.h"
-#include "objects/Ggetsym.h"
-#include "objects/Gpslabel.h"
+#include "objects/SymbolPicker.h"
+#include "objects/SymbolLabel.h"
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QListWidget>

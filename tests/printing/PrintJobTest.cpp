@@ -1,7 +1,7 @@
 // Tests of a sheet job through the real report pipeline: card corners, nudges, rotation, sheets, preview, stop, background.
 #include "printing/SheetJob.h"
 #include "report/ImageReport.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include "support/TestSupport.h"
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Tests of the print status window: one job per window, captions, final status texts, stop and cancel.
-#include "printing/Printlbl.h"
+#include "printing/PrintStatusWindow.h"
 #include "printing/SheetStatus.h"
 #include "report/ImageReport.h"
 #include "report/ReportFiler.h"
 #include "support/ScriptedDialogs.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardPanel.h"
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>

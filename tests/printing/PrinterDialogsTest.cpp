@@ -1,6 +1,6 @@
 // Tests of the fine-tuning dialog and the bottom-margin warning.
-#include "printing/Printft.h"
-#include "printing/Warnbot.h"
+#include "printing/FineTuneDialog.h"
+#include "printing/BottomMarginWarning.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>

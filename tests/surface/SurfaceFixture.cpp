@@ -3,7 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "surface/ClassRegistry.h"
-#include "surface/GHandle.h"
+#include "surface/SelectionFrame.h"
 #include <QApplication>
 #include <QFile>
 #include <QMenu>

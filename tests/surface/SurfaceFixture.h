@@ -1,8 +1,8 @@
 // Test support for the design surface: a filled-box card object, a scripted object stream and a panel fixture.
 #pragma once
 #define QTEST_QPA_MOUSE_HANDLING
-#include "surface/GGraphc.h"
-#include "surface/Gbcpanel32.h"
+#include "surface/CardObject.h"
+#include "surface/CardPanel.h"
 #include "surface/ObjectStreamOps.h"
 #include <QList>
 #include <QTemporaryDir>

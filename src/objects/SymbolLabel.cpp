@@ -1,0 +1,74 @@
+// TGSymbolLabel: one character of a symbol font shown as a picture, its box fitted to the glyph.
+#include "objects/SymbolLabel.h"
+#include "objects/SymbolPicker.h"
+#include "objects/TextObjectsUi.h"
+#include "surface/DesignPanel.h"
+#include <QMenu>
+#include <exception>
+
+TGSymbolLabel::TGSymbolLabel(QObject* owner)
+    : TGBaseLabel(owner)
+{
+    SetState(csLoading, true);
+    Font().SetName(QStringLiteral("WingDings"));
+    Font().SetSize(24);
+    SetCaption(QStringLiteral("["));
+    SetState(csLoading, false);
+}
+
+void TGSymbolLabel::Loaded()
+{
+    TGBaseLabel::Loaded();
+    QMenu* menu = PopupMenu();
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        const QString caption = items[i]->text();
+        if (caption == QLatin1String("Font") || caption == QLatin1String("Alignment"))
+            menu->removeAction(items[i]);
+    }
+    AddMenuSeparator();
+    AddMenuItem(QStringLiteral("Symbol Selector"), [this] { SymbolSelectorClick(); });
+    try {
+        LayoutPass();
+        Fit();
+    } catch (const std::exception&) {
+        // The first fit is cosmetic; the next bounds change fits again.
+    }
+}
+
+void TGSymbolLabel::CheckBounds()
+{
+    Fit();
+}
+
+void TGSymbolLabel::Fit()
+{
+    if (Font().Size() <= 9 || IsReadingOrLoading() || !Panel())
+        return;
+    TGBaseLabel::CheckBounds();
+    TCanvas& measure = OwnCanvas();
+    PrepareFont(measure, false);
+    const QString text = DisplayText(measure.Font(), Caption());
+    const QSize fitted = TextLayout::SymbolFit(LastLayout(), measure.TextWidth(text), measure.TextHeight(text));
+    if (fitted != QSize(Width(), Height()))
+        SetBounds(Left(), Top(), fitted.width(), fitted.height());
+    Panel()->PostRefit();
+}
+
+bool TGSymbolLabel::SymbolSelectorClick()
+{
+    TGetSymbol dialog;
+    dialog.SetFromObjectFont(Font());
+    const QString caption = Caption();
+    dialog.SetSelectedIndex(caption.isEmpty() ? 0 : int(caption.at(0).unicode()) - 32);
+    if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
+        return false;
+    Font().Assign(dialog.SelectedFont());
+    SetLayoutNeeded();
+    SetCaption(QString(QChar(dialog.SelectedIndex() + 32)));
+    Fit();
+    RequestRepaint();
+    return true;
+}

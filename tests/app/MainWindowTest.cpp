@@ -1,0 +1,242 @@
+// The main window: start-up state, captions, tools, zoom, printing items and the simple commands.
+#include "MainWindowFixture.h"
+#include "platform/Profile.h"
+#include "printing/LayoutDialog.h"
+#include "surface/SelectionFrame.h"
+#include "surface/BackgroundArtDialog.h"
+#include "surface/PersonalInfoDialog.h"
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using Kind = ScriptedDialogs::Kind;
+
+TEST_F(MainScreenTest, StartsBlankWithTheProgramCaption)
+{
+    window = std::make_unique<TMainScreen>();
+    EXPECT_TRUE(window->Loading);
+    window->FormActivate();
+    EXPECT_FALSE(window->Loading);
+    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion"));
+    EXPECT_FALSE(window->Savebutton()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
+    EXPECT_EQ(window->SelectedCards.size(), 22u);
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(336, 192));   // 3.5 x 2 inches at 96 per inch
+}
+
+TEST_F(MainScreenTest, NoPrinterMessageOnceAndPrintingItemsDisabled)
+{
+    Start();
+    window->FormActivate();   // later activations do not check again
+    ASSERT_EQ(dialogs->Count(Kind::Information), 1);
+    EXPECT_EQ(dialogs->Texts(Kind::Information).first(),
+              QStringLiteral("There are no installed printers.\nUnable to perform printer related operations"));
+    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning", "mnuPrintOutline"})
+        EXPECT_FALSE(window->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuOpen"))->isEnabled());
+}
+
+TEST_F(MainScreenTest, PrintingItemsEnabledWithADefaultPrinter)
+{
+    printers = {{QStringLiteral("Office")}, QStringLiteral("Office")};
+    Start();
+    EXPECT_EQ(dialogs->Count(Kind::Information), 0);
+    EXPECT_TRUE(window->PrinterAvailable);
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuPrint"))->isEnabled());
+}
+
+TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
+{
+    Start();
+    QStringList captions;
+    for (QAction* menu : window->menuBar()->actions()) {
+        captions << menu->text();
+        for (QAction* item : menu->menu()->actions())
+            captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    const QStringList expected = {
+        "&File", "&New - Blank", "New - Select From Templates", "&Open", "&Delete", "-", "Save", "Save &As...",
+        "Save As Bitmap", "Save As JPG", "-", "&Print", "Print to PDF...", "Pre&view", "-", "Printer S&etup", "Printer Fine &Tuning",
+        "Print O&utline Test Page", "--------Write Ini------", "-", "E&xit",
+        "&Edit", "Default Font: Arial, 10 pt ", "Change all fonts to...", "&Personal Information",
+        "&Set or Change Background Art", "-", "Save Current Layout as Default", "Change Business Card Layout",
+        "&Help", "&Contents", "&About", "Configuration Information", "Technical Support",
+        "Frequently Asked Questions", "-", "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(window->Action(QStringLiteral("mnuSave"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuWriteIni"))->isVisible());
+}
+
+TEST_F(MainScreenTest, ZoomStepsStopAt150And100)
+{
+    Start();
+    QStringList up;
+    for (int i = 0; i < 6; ++i) {
+        window->ZoomSpinnerUpClick();
+        up << window->ZoomCaption()->text();
+    }
+    EXPECT_EQ(up, QStringList({"110%", "120%", "130%", "140%", "150%", "150%"}));
+    QStringList down;
+    for (int i = 0; i < 6; ++i) {
+        window->ZoomSpinnerDownClick();
+        down << window->ZoomCaption()->text();
+    }
+    EXPECT_EQ(down, QStringList({"140%", "130%", "120%", "110%", "100%", "100%"}));
+    EXPECT_FALSE(window->ChangesMade);
+}
+
+TEST_F(MainScreenTest, ToolButtonsSwitchThePanelAndDroppingReturnsToThePointer)
+{
+    Start();
+    window->ToolButton(psRectangle)->click();
+    EXPECT_EQ(window->BusinessCardPanel->PanelState(), psRectangle);
+    EXPECT_FALSE(window->BusinessCardPanel->Pointing());
+    EXPECT_FALSE(window->ToolButton(psPointing)->isChecked());
+    window->ToolButton(psRectangle)->click();   // a second click lets the button up: pointer again
+    EXPECT_EQ(window->BusinessCardPanel->PanelState(), psPointing);
+    window->ToolButton(psLine)->click();
+    window->BusinessCardPanel->DroppedObjectEvent(TRect{});
+    EXPECT_EQ(window->BusinessCardPanel->PanelState(), psPointing);
+    EXPECT_TRUE(window->ToolButton(psPointing)->isChecked());
+    EXPECT_TRUE(window->BusinessCardPanel->Pointing());
+}
+
+TEST_F(MainScreenTest, BottomBarFollowsChangesAndFileName)
+{
+    Start();
+    window->SetChangesMade(true);
+    EXPECT_TRUE(window->Savebutton()->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->Cancelbutton()->isVisibleTo(window.get()));
+    EXPECT_EQ(window->Savebutton()->text(), QStringLiteral("Save As"));
+    window->CurrentFileName = Saved(QStringLiteral("Card.QLF"));
+    window->SetChangesMade(true);
+    EXPECT_EQ(window->Savebutton()->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
+    window->SetChangesMade(false);
+    EXPECT_FALSE(window->Savebutton()->isVisibleTo(window.get()));
+}
+
+TEST_F(MainScreenTest, PanelChangesMarkTheCardOnlyWhenNotLoading)
+{
+    Start();
+    window->Loading = true;
+    emit window->BusinessCardPanel->LabelChangedEvent(window->BusinessCardPanel);
+    EXPECT_FALSE(window->ChangesMade);
+    window->Loading = false;
+    emit window->BusinessCardPanel->LabelChangedEvent(window->BusinessCardPanel);
+    EXPECT_TRUE(window->ChangesMade);
+}
+
+TEST_F(MainScreenTest, PlacementIsRestoredFromSavedValues)
+{
+    {
+        Profile ini(ProgramFolder::PreferencesFile());
+        ini.WriteInteger(QStringLiteral("TMainScreen_Placement"), QStringLiteral("Left"), 40);
+        ini.WriteInteger(QStringLiteral("TMainScreen_Placement"), QStringLiteral("Top"), 30);
+        ini.WriteInteger(QStringLiteral("TMainScreen_Placement"), QStringLiteral("Right"), 740);
+        ini.WriteInteger(QStringLiteral("TMainScreen_Placement"), QStringLiteral("Bottom"), 530);
+    }
+    Start();
+    EXPECT_EQ(window->geometry().size(), QSize(700, 500));
+}
+
+TEST_F(MainScreenTest, PersonalInformationDialogResults)
+{
+    Start();
+    dialogRunner = [](QDialog& d) {
+        auto& info = static_cast<TPersonalInformation&>(d);
+        info.Field(0)->setText(QStringLiteral("Ada Lovelace"));
+        info.Field(8)->setText(QStringLiteral("ada@example.org"));
+        return int(QDialog::Accepted);
+    };
+    window->PersonalInformationClick();
+    EXPECT_EQ(window->BusinessCardPanel->PersonalInformation().value(0), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(Profile(ProgramFolder::PreferencesFile()).ReadString(QStringLiteral("Personal"), QStringLiteral("Email")),
+              QStringLiteral("ada@example.org"));
+
+    dialogRunner = [](QDialog& d) {
+        static_cast<TPersonalInformation&>(d).Field(0)->setText(QStringLiteral("Someone Else"));
+        return int(QDialog::Rejected);
+    };
+    window->PersonalInformationClick();
+    EXPECT_EQ(window->BusinessCardPanel->PersonalInformation().value(0), QStringLiteral("Ada Lovelace"));
+}
+
+TEST_F(MainScreenTest, BackgroundArtDialogResults)
+{
+    Start();
+    const QString bg = ProgramFolder::FindNoCase(home.path(), QStringLiteral("BG"));
+    QImage art(70, 40, QImage::Format_RGB32);
+    art.fill(Qt::blue);
+    ASSERT_TRUE(art.save(bg + QStringLiteral("/Blue.bmp")));
+
+    dialogRunner = [](QDialog& d) {
+        auto& dlg = static_cast<TLoadBackGround&>(d);
+        dlg.OkButtonClick();                                   // nothing selected: beep, stays open
+        EXPECT_EQ(dlg.result(), 0);
+        EXPECT_TRUE(dlg.SelectFile(QStringLiteral("Blue.bmp")));
+        EXPECT_FALSE(dlg.PreviewEmpty());
+        return int(QDialog::Accepted);
+    };
+    window->BackgroundArtClick();
+    EXPECT_EQ(dialogs->Count(Kind::Beep), 1);
+    EXPECT_EQ(QFileInfo(window->BackgroundFileName).fileName(), QStringLiteral("Blue.bmp"));
+    EXPECT_FALSE(window->BusinessCardPanel->ColorPicture().Empty());
+    EXPECT_TRUE(window->ChangesMade);
+
+    dialogRunner = [](QDialog&) { return TLoadBackGround::NoneResult; };
+    window->BackgroundArtClick();
+    EXPECT_TRUE(window->BackgroundFileName.isEmpty());
+    EXPECT_TRUE(window->BusinessCardPanel->ColorPicture().Empty());
+}
+
+TEST_F(MainScreenTest, BackgroundArtDialogReportsAFileItCannotRead)
+{
+    const QString bg = ProgramFolder::FindNoCase(home.path(), QStringLiteral("BG"));
+    QFile broken(bg + QStringLiteral("/Broken.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BM not really a bitmap");
+    broken.close();
+    TLoadBackGround dlg;
+    dlg.SetDirectory(bg);
+    EXPECT_TRUE(dlg.SelectFile(QStringLiteral("Broken.bmp")));
+    EXPECT_EQ(dialogs->Texts(Kind::Error), QStringList({"Error loading file!"}));
+    EXPECT_TRUE(dlg.PreviewEmpty());
+}
+
+TEST_F(MainScreenTest, CancelAllChangesAsksAndClears)
+{
+    Start();
+    window->SetChangesMade(true);
+    dialogs->Answer(false);
+    window->CancelbuttonClick();
+    EXPECT_TRUE(window->ChangesMade);
+    dialogs->Answer(true);
+    window->CancelbuttonClick();
+    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Cancel all changes?"));
+    EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("CANCEL"));
+}
+
+TEST_F(MainScreenTest, LayoutDialogTurnsTheCardAndMarksItChanged)
+{
+    Start();
+    dialogRunner = [](QDialog& d) {
+        static_cast<TEditCardLayout&>(d).ePortrait->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    window->ChangeCardLayout1Click();
+    EXPECT_TRUE(window->Layout.UsePortrait);
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(192, 336));
+    EXPECT_TRUE(window->ChangesMade);
+
+    window->SetChangesMade(false);
+    dialogRunner = [](QDialog&) { return int(QDialog::Rejected); };
+    window->ChangeCardLayout1Click();
+    EXPECT_FALSE(window->ChangesMade);
+}
