@@ -149,6 +149,7 @@ void TMainScreen::OpenBCFile(const QString& path)
     Loading = false;
     Setbuttons();
     SetChangesMade(false);
+    ResetUndo();
 }
 
 void TMainScreen::OpenRecent(const QString& path)
@@ -180,6 +181,7 @@ void TMainScreen::New1Click()
     SetChangesMade(false);
     Loading = false;
     Setbuttons();
+    ResetUndo();
 }
 
 void TMainScreen::Delete1Click()

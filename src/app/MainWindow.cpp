@@ -1,5 +1,6 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #include "app/MainWindow.h"
+#include "app/UndoController.h"
 #include "app/Companion.h"
 #include "app/RecentFiles.h"
 #include "app/AboutBox.h"
@@ -62,6 +63,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     BuildBottomBar();
     resize(618, 400 + menuBar()->sizeHint().height());
     FormCreate();
+    SetUpUndo();
 }
 
 TMainScreen::~TMainScreen() = default;
@@ -157,6 +159,11 @@ void TMainScreen::SelectAllLabels()
 void TMainScreen::SetChangesMade(bool value)
 {
     ChangesMade = value;
+    // A change becomes an undo step once the command is done; an unchanged card is the saved one.
+    if (m_undo && value)
+        m_undo->ScheduleCommit();
+    else if (m_undo)
+        m_undo->MarkSaved();
     m_cancelButton->setVisible(value);
     m_saveButton->setVisible(value);
     m_saveButton->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
@@ -227,6 +234,8 @@ void TMainScreen::ApplyZoom(float factor)
     const bool wasLoading = Loading;
     Loading = true;
     BusinessCardPanel->SetZoom(factor);
+    if (m_undo)
+        m_undo->Rebase();
     ResizeCardHost();
     Loading = wasLoading;
     m_zoomCaption->setText(ZoomCaptionText());
@@ -315,6 +324,7 @@ void TMainScreen::CancelbuttonClick()
     if (!CurrentFileName.isEmpty())
         OpenBCFile(CurrentFileName);
     SetChangesMade(false);
+    ResetUndo();
     BusinessCardPanel->update();
 }
 
@@ -442,6 +452,8 @@ void TMainScreen::Changeallfontsto1Click()
         return;
     BusinessCardPanel->SetTextFontName(dialog.SelectedFont());
     BusinessCardPanel->update();
+    if (m_undo)
+        m_undo->CommitNow(QStringLiteral("Change all fonts"));
 }
 
 void TMainScreen::ChangeCardLayout1Click()

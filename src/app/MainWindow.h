@@ -22,6 +22,7 @@ class QWidget;
 class TGBusinessCardPanel32;
 class TMRUFileList;
 class TReportPrinter;
+class TUndoController;
 
 class TMainScreen : public QMainWindow {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     TMRUFileList* RecentFiles = nullptr;
 
     TGBusinessCardPanel32* BusinessCardPanel = nullptr;
+    // The open card's undo history.
+    TUndoController* UndoHistory() const { return m_undo; }
 
     // Start-up, in the order the program runs them.
     void FormCreate();
@@ -198,6 +201,12 @@ private:
     void HelpContents();
     void HelpTopic(int context);
     void OpenWebPage(const QString& url);
+    void SetUpUndo();
+    void AddUndoToEditMenu();
+    void AddUndoToToolBar();
+    QByteArray PackCardState() const;
+    void RestoreCardState(const QByteArray& state);
+    void ResetUndo();
 
     bool m_activatedOnce = false;
     bool m_saveFailed = false;
@@ -214,4 +223,5 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QWidget* m_bottomBar = nullptr;
+    TUndoController* m_undo = nullptr;
 };
