@@ -63,7 +63,7 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
         "&File", "&New - Blank", "New - Select From Templates", "&Open", "&Delete", "-", "Save", "Save &As...",
         "Save As Bitmap", "Save As JPG", "-", "&Print", "Print to PDF...", "Pre&view", "-", "Printer S&etup", "Printer Fine &Tuning",
         "Print O&utline Test Page", "--------Write Ini------", "-", "E&xit",
-        "&Edit", "Default Font: Arial, 10 pt ", "Change all fonts to...", "&Personal Information",
+        "&Edit", "&Undo", "&Redo", "-", "Default Font: Arial, 10 pt ", "Change all fonts to...", "&Personal Information",
         "&Set or Change Background Art", "-", "Save Current Layout as Default", "Change Business Card Layout",
         "&Help", "&Contents", "&About", "Configuration Information", "Technical Support",
         "Frequently Asked Questions", "-", "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
