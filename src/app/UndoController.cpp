@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -25,6 +26,13 @@ QString CommandName(QString text)
 
 constexpr int kModalRetryMs = 100;
 
+// The desktop theme's icon, or the style's own where the desktop has no icon theme.
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
+{
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
+
 bool IsArrowKey(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -38,11 +46,11 @@ TUndoController::TUndoController(TGBasePanel& panel, Hooks hooks, QObject* paren
     m_undoAction = new QAction(QStringLiteral("&Undo"), this);
     m_undoAction->setObjectName(QStringLiteral("mnuUndo"));
     m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_undoAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    m_undoAction->setIcon(ThemeIcon("edit-undo", QStyle::SP_ArrowBack));
     m_redoAction = new QAction(QStringLiteral("&Redo"), this);
     m_redoAction->setObjectName(QStringLiteral("mnuRedo"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    m_redoAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo")));
+    m_redoAction->setIcon(ThemeIcon("edit-redo", QStyle::SP_ArrowForward));
     connect(m_undoAction, &QAction::triggered, this, &TUndoController::Undo);
     connect(m_redoAction, &QAction::triggered, this, &TUndoController::Redo);
     qApp->installEventFilter(this);
