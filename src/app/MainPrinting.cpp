@@ -92,7 +92,7 @@ void TMainScreen::mnuPrintClick()
         const bool goOn = RunDialog(warning) == QDialog::Accepted;
         if (warning.DontShowCheck->isChecked()) {
             ShowBottomMarginWarning = false;
-            SavePreferences();
+            WritePreferences([this] { SavePreferences(); });
         }
         if (!goOn)
             return;
@@ -169,7 +169,7 @@ void TMainScreen::mnuPrinterFineTuningClick()
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
     Nudges = dialog.Values();
-    SavePreferences();
+    WritePreferences([this] { SavePreferences(); });
 }
 
 void TMainScreen::DoPrint()

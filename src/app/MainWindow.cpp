@@ -391,11 +391,7 @@ void TMainScreen::PersonalInformationClick()
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
     PersonalValues = dialog.Values();
-    try {
-        SavePersonalInformation();
-    } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Personal Information"), this);
-    }
+    WritePreferences([this] { SavePersonalInformation(); });
     BusinessCardPanel->SetPersonalInformation(PersonalValues);
 }
 

@@ -4,6 +4,7 @@
 #include "objects/TextObjectsUi.h"
 #include "surface/DesignPanel.h"
 #include <QMenu>
+#include <QScopeGuard>
 #include <exception>
 
 TGSymbolLabel::TGSymbolLabel(QObject* owner)
@@ -47,6 +48,13 @@ void TGSymbolLabel::Fit()
 {
     if (Font().Size() <= 9 || IsReadingOrLoading() || !Panel())
         return;
+    // The fit changes the bounds, which asks for a fit again: that nested call only keeps the base check.
+    if (m_fitting) {
+        TGBaseLabel::CheckBounds();
+        return;
+    }
+    m_fitting = true;
+    const auto done = qScopeGuard([this] { m_fitting = false; });
     TGBaseLabel::CheckBounds();
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);

@@ -86,3 +86,30 @@ TEST_F(SymbolTest, SelectorGridColumnsCaptionAndChoice)
     EXPECT_EQ(symbol->Caption(), QString(QChar(0x29)));
     EXPECT_EQ(QSize(symbol->Width(), symbol->Height()), ExpectedFit(*symbol));
 }
+
+// An edited or damaged card can hold a symbol without a character: the fit and the bounds check agree on the
+// smallest box instead of calling each other forever, whether the caption is cleared or read that way.
+TEST_F(SymbolTest, EmptyCaptionSettlesAtTheSmallestBox)
+{
+    auto* symbol = Make<TGSymbolLabel>();
+    symbol->SetCaption(QString());
+    EXPECT_GE(symbol->Width(), 1);
+    EXPECT_GE(symbol->Height(), 1);
+
+    // Written by hand: an empty caption is left out by the writer, but a file may still hold one.
+    symbol->SetCaption(QStringLiteral("X"));
+    QByteArray stream = TGLabelObjectFiler::WriteObjects({symbol});
+    const QByteArray written = QByteArray("\x07" "Caption" "\x06\x01X", 11);
+    ASSERT_TRUE(stream.contains(written));
+    stream.replace(written, QByteArray("\x07" "Caption" "\x06\x00", 10));
+    delete symbol;
+    const auto read = TGLabelObjectFiler(panel->ObjectOwner()).ReadObjects(stream, panel);
+    ASSERT_EQ(read.size(), 1);
+    auto* opened = dynamic_cast<TGSymbolLabel*>(read.first());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Caption(), QString());
+    EXPECT_EQ(opened->Width(), 1);   // no glyph: the narrowest box
+    EXPECT_GE(opened->Height(), 1);
+    opened->SetBounds(opened->Left(), opened->Top(), 0, 0);
+    EXPECT_EQ(opened->Width(), 1);
+}
