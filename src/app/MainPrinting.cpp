@@ -67,8 +67,10 @@ bool TMainScreen::DoPageSetup()
     if (RunDialog(chooser) != QDialog::Accepted)
         return false;
     // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
+    // Positions beyond this layout's keep the user's earlier choice for a later layout that has them.
     selection = chooser.Selection();
-    SelectedCards.assign(size_t(selection.Count()), false);
+    if (SelectedCards.size() < size_t(selection.Count()))
+        SelectedCards.resize(size_t(selection.Count()), true);
     for (int i = 0; i < selection.Count(); ++i)
         SelectedCards[size_t(i)] = selection.IsSelected(i);
     return true;
@@ -206,7 +208,7 @@ void TMainScreen::DoPrint()
         TLabelPrinter status(*BusinessCardPanel, report, settings);
         Placement::Centre(status);
         RunDialog(status);
-        aborted = status.Aborted() || !status.JobFinished();
+        aborted = status.Aborted() || !status.JobFinished() || status.Failed();
     }
     if (PrintToPrinter || aborted)
         return;

@@ -199,6 +199,7 @@ private:
     void OnLabelChanged();
     void OnDroppedObject();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void CheckPrinter();
     void HelpContents();
     void HelpTopic(int context);

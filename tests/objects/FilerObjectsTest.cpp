@@ -213,3 +213,67 @@ TEST_F(FilerObjectsTest, GeometryReadFromAFileIsClampedToDrawableRanges)
             << c.what;
     }
 }
+
+// The exact names the writer spells and their order, for every stored property of a text label and of a
+// multi-line object set away from its default (reading ignores case and order, so only this catches a
+// misspelt identifier).
+TEST_F(FilerObjectsTest, TextLabelAndMultiLineWriteTheirPropertyNamesInOrder)
+{
+    auto* label = Make<TGPLabel>(10, 10, 100, 20);
+    label->SetAngle(90);   // first: a user's turn sets the alignment back to left
+    label->SetAlignment(taRightJustify);
+    label->SetDepthHighlight(2);
+    label->SetDepthShadow(3);
+    label->SetDirectionHighlight(hdUp);
+    label->SetDirectionShadow(sdLeft);
+    label->SetcolorHighlight(clRed);
+    label->SetcolorShadow(0x123456);
+    label->SetCaption(QStringLiteral("Hi"));
+    label->Font().SetColor(clBlack);
+    label->Font().SetHeight(-16);
+    label->Font().SetName(QStringLiteral("Arial"));
+    label->Font().SetPitch(fpFixed);
+    label->Font().SetStyle({fsBold});
+    label->SetTransparent(false);
+    label->SetBackColor(clYellow);
+    label->SetBorderStyle(bsSingle);
+    EXPECT_EQ(OwnEntries(*label),
+              "  Alignment = taRightJustify\n"
+              "  DepthHighlight = 2\n"
+              "  DepthShadow = 3\n"
+              "  DirectionHighlight = hdUp\n"
+              "  DirectionShadow = sdLeft\n"
+              "  colorHighlight = clRed\n"
+              "  colorShadow = 1193046\n"
+              "  Angle = 90\n"
+              "  Caption = 'Hi'\n"
+              "  Font.Color = clBlack\n"
+              "  Font.Height = -16\n"
+              "  Font.Name = 'Arial'\n"
+              "  Font.Pitch = fpFixed\n"
+              "  Font.Style = [fsBold]\n"
+              "  Transparent = False\n"
+              "  BackColor = clYellow\n"
+              "  BorderStyle = bsSingle\n");
+
+    auto* lines = Make<TGMultiLineLabel>(40, 40, 100, 60);
+    lines->SetItems({QStringLiteral("a"), QStringLiteral("b")});
+    lines->SetAutoSize(true);
+    lines->SetAlignment(taCenter);
+    lines->Font().SetColor(clNavy);
+    lines->Font().SetHeight(-13);
+    lines->Font().SetName(QStringLiteral("Arial"));
+    lines->Font().SetPitch(fpVariable);
+    lines->Font().SetStyle({fsItalic, fsUnderline});
+    lines->SetWordWrap(true);
+    EXPECT_EQ(OwnEntries(*lines),
+              "  Items.Strings = ('a' 'b')\n"
+              "  AutoSize = True\n"
+              "  Alignment = taCenter\n"
+              "  Font.Color = clNavy\n"
+              "  Font.Height = -13\n"
+              "  Font.Name = 'Arial'\n"
+              "  Font.Pitch = fpVariable\n"
+              "  Font.Style = [fsItalic, fsUnderline]\n"
+              "  WordWrap = True\n");
+}
