@@ -364,3 +364,27 @@ TEST_F(MainScreenTest, ALaterStartHandsItsDocumentToTheRunningWindow)
     EXPECT_EQ(dialogs->Texts(Kind::Information).last(), QStringLiteral("Must be a QLF (Kestrion) file"));
     EXPECT_EQ(window->CurrentFileName, path);
 }
+
+// A card edited elsewhere or damaged can hold a symbol without a character: it opens.
+TEST_F(MainScreenTest, CardWithAnEmptySymbolCaptionOpens)
+{
+    Start();
+    TGGraphicControl* symbol =
+        TGClassRegistry::Instance().Create(QStringLiteral("TGSymbolLabel"), window->BusinessCardPanel->ObjectOwner());
+    ASSERT_NE(symbol, nullptr);
+    symbol->Loaded();
+    window->BusinessCardPanel->PlaceObject(symbol, TRect{10, 10, 40, 40});
+    const QString path = Saved(QStringLiteral("Symbol.QLF"));
+    window->SaveBCFile(path);
+    QByteArray bytes = testsupport::readFile(path);
+    const QByteArray caption("\x07" "Caption" "\x06\x01[", 11);
+    ASSERT_TRUE(bytes.contains(caption));
+    testsupport::writeFile(path, bytes.replace(caption, QByteArray("\x07" "Caption" "\x06\x00", 10)));
+    const int informations = dialogs->Count(Kind::Information);
+
+    window->OpenBCFile(path);
+    EXPECT_EQ(dialogs->Count(Kind::Information), informations);
+    ASSERT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
+    EXPECT_EQ(window->CurrentFileName, path);
+    EXPECT_GE(window->BusinessCardPanel->Objects().first()->Width(), 1);
+}
