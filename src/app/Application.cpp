@@ -4,6 +4,7 @@
 #include "app/BatchExport.h"
 #include "app/BatchPrint.h"
 #include "app/CommandLine.h"
+#include "app/GuardedApplication.h"
 #include "app/SingleInstance.h"
 #include "app/MainWindow.h"
 #include "objects/CardObjects.h"
@@ -103,7 +104,7 @@ int RunKestrion(int argc, char** argv)
     if (cl.IsBatch() && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
     PrepareProgramFolder(cl.home);
     Fonts::Initialize();

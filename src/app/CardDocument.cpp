@@ -38,8 +38,12 @@ LoadedCard Load(const QString& path)
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("cannot read %1: no such file").arg(path));
     LoadedCard card;
+    card.temporaries = std::make_unique<QTemporaryDir>();
+    if (!card.temporaries->isValid())
+        Fail(QStringLiteral("cannot create a temporary folder: %1").arg(card.temporaries->errorString()));
     card.panel = std::make_unique<TGBusinessCardPanel32>();
     TGBusinessCardPanel32& panel = *card.panel;
+    panel.UseTemporaryFolder(card.temporaries->path());
     try {
         panel.LoadFromFile(path);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "app/Companion.h"
 #include "printing/CardLayout.h"
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 class TGBusinessCardPanel32;
@@ -17,6 +18,9 @@ TCompanion ApplyCompanion(TGBusinessCardPanel32& panel, const QString& documentP
 // A card document on an offscreen card panel, loaded as the main window opens one: the objects, then the
 // companion's layout, orientation and background art. The panel has the card's size at zoom 1.
 struct LoadedCard {
+    // The panel's clipboard and scratch files live here, not in the program folder a running designer
+    // uses; declared first so the panel goes before its folder.
+    std::unique_ptr<QTemporaryDir> temporaries;
     std::unique_ptr<TGBusinessCardPanel32> panel;
     TCardLayout layout;          // the companion's, or the default layout when it holds none
     QString backgroundFileName;  // as the companion names it

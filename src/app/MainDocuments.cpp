@@ -1,5 +1,7 @@
 // TMainScreen: card documents (new, open, delete, save, save as, recent files) and the card's size on the panel.
 #include "app/CardDocument.h"
+#include "app/Companion.h"
+#include "app/DocumentPair.h"
 #include "app/RecentFiles.h"
 #include "app/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -71,22 +73,24 @@ void TMainScreen::mnuSaveAsClick()
             SaveBCFile(*chosen);
             CurrentFileName = *chosen;
             SetChangesMade(false);
-            RecentFiles->AddItem(*chosen);
-            RecentFiles->Save();
         } catch (const std::exception& e) {
             m_saveFailed = true;
             Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save As"), this);
         }
+        // The document is saved whatever becomes of the recent-files list.
+        if (!m_saveFailed)
+            RememberRecentFile(*chosen);
     }
     Setbuttons();
 }
 
-// Objects first, then the companion; each file is written beside the old one and renamed over it, so a
-// failure leaves the previous document whole.
+// Both files are written beside the old ones and then renamed over them as a pair, so a failure leaves the
+// previous document (objects and companion) whole.
 void TMainScreen::SaveBCFile(const QString& path)
 {
-    BusinessCardPanel->SaveToFile(path);
-    WriteCompanion(CompanionPath(path), BackgroundFileName, Layout);
+    WriteDocumentPair(path, [this](const QString& objects) { BusinessCardPanel->SaveToFile(objects); },
+                      CompanionPath(path),
+                      [this](const QString& companion) { WriteCompanion(companion, BackgroundFileName, Layout); });
 }
 
 // ---- Open -------------------------------------------------------------------------------------------------
@@ -122,14 +126,15 @@ void TMainScreen::OpenBCFile(const QString& path)
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
     BusinessCardPanel->SetVerticalCard(false);
+    // Until the document has been read the card is nobody's: a failed read can never be saved over the
+    // previous document nor over this one.
+    CurrentFileName.clear();
+    bool opened = false;
     try {
         BusinessCardPanel->hide();
         if (QFileInfo::exists(path))
             BusinessCardPanel->LoadFromFile(path);
         BusinessCardPanel->show();
-        CurrentFileName = path;
-        RecentFiles->AddItem(path);
-        RecentFiles->Save();
         BusinessCardPanel->SetVerticalCard(false);
 
         const TCompanion companion = CardDocument::ApplyCompanion(*BusinessCardPanel, path);
@@ -137,13 +142,20 @@ void TMainScreen::OpenBCFile(const QString& path)
         if (companion.Layout)
             Layout = *companion.Layout;
         SetCardOrientation(BusinessCardPanel->VerticalCard());
+        CurrentFileName = path;
+        opened = true;
     } catch (const std::exception&) {
         BusinessCardPanel->show();
         BusinessCardPanel->ClearAll();
+        BackgroundFileName.clear();
+        BusinessCardPanel->ClearColorPicture();
         Dialogs::Information(QStringLiteral("Unable to open ") + path
                                  + QStringLiteral(". Possibly corrupted, possibly not a QLF file"),
                              this);
     }
+    // The recent-files list is a preference: its failure is reported as such and never undoes the open.
+    if (opened)
+        RememberRecentFile(path);
     SetChangesMade(false);
     QApplication::processEvents();
     Loading = false;
@@ -191,10 +203,15 @@ void TMainScreen::Delete1Click()
         return;
     if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))
         return;
-    QFile::remove(*chosen);
-    const QString companion = CompanionPath(*chosen);
-    if (QFileInfo::exists(companion))
-        QFile::remove(companion);
+    QStringList failed;
+    for (const QString& file : {*chosen, CompanionPath(*chosen)}) {
+        QFile target(file);
+        if (QFileInfo::exists(file) && !target.remove())
+            failed << file + QStringLiteral(": ") + target.errorString();
+    }
+    if (!failed.isEmpty())
+        Dialogs::Error(QStringLiteral("Cannot delete ") + failed.join(QStringLiteral("\n")), QStringLiteral("Delete"),
+                       this);
 }
 
 // ---- Save changes? --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
+#include "app/RecentFiles.h"
 #include "surface/CardPanel.h"
 #include <QAction>
 #include <exception>
@@ -116,11 +117,7 @@ void TMainScreen::mnuDefaultFontClick()
         font.SetName(font.Name().left(kMaxFontName));
     }
     SetDefaultFontCaption();
-    try {
-        SavePreferences();
-    } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Preferences"), this);
-    }
+    WritePreferences([this] { SavePreferences(); });
     Dialogs::Information(QStringLiteral("Note: the default font is used for NEW objects only.\n"
                                         "To change the font of an existing object, click it\n"
                                         "with the RIGHT MOUSE BUTTON and select FONT"),
@@ -132,9 +129,22 @@ void TMainScreen::SaveCurrentLayoutasDefault1Click()
     if (!Dialogs::Question(QStringLiteral("Save the current card layout as your default layout?"),
                            QStringLiteral("Card Layout"), this))
         return;
+    WritePreferences([this] { SaveLayoutPreferences(); });
+}
+
+bool TMainScreen::WritePreferences(const std::function<void()>& write)
+{
     try {
-        SaveLayoutPreferences();
+        write();
+        return true;
     } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Card Layout"), this);
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Preferences"), this);
+        return false;
     }
+}
+
+void TMainScreen::RememberRecentFile(const QString& path)
+{
+    RecentFiles->AddItem(path);
+    WritePreferences([this] { RecentFiles->Save(); });
 }

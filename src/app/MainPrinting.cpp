@@ -67,8 +67,10 @@ bool TMainScreen::DoPageSetup()
     if (RunDialog(chooser) != QDialog::Accepted)
         return false;
     // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
+    // Positions beyond this layout's keep the user's earlier choice for a later layout that has them.
     selection = chooser.Selection();
-    SelectedCards.assign(size_t(selection.Count()), false);
+    if (SelectedCards.size() < size_t(selection.Count()))
+        SelectedCards.resize(size_t(selection.Count()), true);
     for (int i = 0; i < selection.Count(); ++i)
         SelectedCards[size_t(i)] = selection.IsSelected(i);
     return true;
@@ -92,7 +94,7 @@ void TMainScreen::mnuPrintClick()
         const bool goOn = RunDialog(warning) == QDialog::Accepted;
         if (warning.DontShowCheck->isChecked()) {
             ShowBottomMarginWarning = false;
-            SavePreferences();
+            WritePreferences([this] { SavePreferences(); });
         }
         if (!goOn)
             return;
@@ -169,7 +171,7 @@ void TMainScreen::mnuPrinterFineTuningClick()
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
     Nudges = dialog.Values();
-    SavePreferences();
+    WritePreferences([this] { SavePreferences(); });
 }
 
 void TMainScreen::DoPrint()
@@ -206,7 +208,7 @@ void TMainScreen::DoPrint()
         TLabelPrinter status(*BusinessCardPanel, report, settings);
         Placement::Centre(status);
         RunDialog(status);
-        aborted = status.Aborted() || !status.JobFinished();
+        aborted = status.Aborted() || !status.JobFinished() || status.Failed();
     }
     if (PrintToPrinter || aborted)
         return;

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/UndoController.h"
 #include "app/Companion.h"
+#include "app/KeyPreview.h"
 #include "app/RecentFiles.h"
 #include "app/AboutBox.h"
 #include "app/ToolGlyphs.h"
@@ -54,6 +55,10 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(kTitle);
+    // Key preview: the window's keys work whatever control has the focus (the selection frame takes it).
+    new TKeyPreview(
+        this, [this](int key, Qt::KeyboardModifiers modifiers, bool) { return FormKeyDown(key, modifiers); },
+        [this](int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) { return FormKeyUp(key, modifiers, autoRepeat); });
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(8);
     setFont(f);
@@ -258,13 +263,24 @@ void TMainScreen::keyPressEvent(QKeyEvent* event)
 
 void TMainScreen::keyReleaseEvent(QKeyEvent* event)
 {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    if (keypad && event->key() == Qt::Key_Plus)
-        ZoomSpinnerUpClick();
-    else if (keypad && event->key() == Qt::Key_Minus)
-        ZoomSpinnerDownClick();
-    else
+    if (!FormKeyUp(event->key(), event->modifiers(), event->isAutoRepeat()))
         QMainWindow::keyReleaseEvent(event);
+}
+
+// The keypad's "+" and "-" zoom when released; the release of a nudging arrow ends the nudge whatever
+// control has the focus.
+bool TMainScreen::FormKeyUp(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
+{
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    if (keypad && key == Qt::Key_Plus)
+        ZoomSpinnerUpClick();
+    else if (keypad && key == Qt::Key_Minus)
+        ZoomSpinnerDownClick();
+    else if (BusinessCardPanel->Handle()->Nudging() && !autoRepeat)
+        BusinessCardPanel->Handle()->FrameKeyUp();
+    else
+        return false;
+    return true;
 }
 
 // Page Up/Down and Home/End scroll the card area; the other keys go to the panel and its selection.
@@ -401,11 +417,7 @@ void TMainScreen::PersonalInformationClick()
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
     PersonalValues = dialog.Values();
-    try {
-        SavePersonalInformation();
-    } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Personal Information"), this);
-    }
+    WritePreferences([this] { SavePersonalInformation(); });
     BusinessCardPanel->SetPersonalInformation(PersonalValues);
 }
 

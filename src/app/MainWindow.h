@@ -112,6 +112,11 @@ public:
     void SetDefaultFontCaption();
     void mnuDefaultFontClick();
     void SaveCurrentLayoutasDefault1Click();
+    // Runs a write of the preferences file; a failure is reported as a preferences failure (never as the
+    // document's) and the command goes on. False when it failed.
+    bool WritePreferences(const std::function<void()>& write);
+    // Adds a document to the recent files and writes the list (failures reported as above).
+    void RememberRecentFile(const QString& path);
 
     void PersonalInformationClick();
     void Changeallfontsto1Click();
@@ -197,6 +202,7 @@ private:
     void OnLabelChanged();
     void OnDroppedObject();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void CheckPrinter();
     void HelpContents();
     void HelpTopic(int context);

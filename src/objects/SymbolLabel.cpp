@@ -1,9 +1,11 @@
 // TGSymbolLabel: one character of a symbol font shown as a picture, its box fitted to the glyph.
 #include "objects/SymbolLabel.h"
 #include "objects/SymbolPicker.h"
+#include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include "surface/DesignPanel.h"
 #include <QMenu>
+#include <QScopeGuard>
 #include <exception>
 
 TGSymbolLabel::TGSymbolLabel(QObject* owner)
@@ -47,6 +49,13 @@ void TGSymbolLabel::Fit()
 {
     if (Font().Size() <= 9 || IsReadingOrLoading() || !Panel())
         return;
+    // The fit changes the bounds, which asks for a fit again: that nested call only keeps the base check.
+    if (m_fitting) {
+        TGBaseLabel::CheckBounds();
+        return;
+    }
+    m_fitting = true;
+    const auto done = qScopeGuard([this] { m_fitting = false; });
     TGBaseLabel::CheckBounds();
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
@@ -62,12 +71,14 @@ bool TGSymbolLabel::SymbolSelectorClick()
     TGetSymbol dialog;
     dialog.SetFromObjectFont(Font());
     const QString caption = Caption();
-    dialog.SetSelectedIndex(caption.isEmpty() ? 0 : int(caption.at(0).unicode()) - 32);
+    const int code = caption.isEmpty() ? -1 : TextObjects::SymbolCode(caption.at(0));
+    dialog.SetSelectedIndex(code >= 32 ? code - 32 : 0);
     if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
         return false;
     Font().Assign(dialog.SelectedFont());
     SetLayoutNeeded();
-    SetCaption(QString(QChar(dialog.SelectedIndex() + 32)));
+    if (dialog.SelectedIndex() >= 0)
+        SetCaption(QString(TextObjects::SymbolChar(dialog.SelectedIndex() + 32)));
     Fit();
     RequestRepaint();
     return true;

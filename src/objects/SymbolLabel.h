@@ -17,4 +17,7 @@ public:
     void Fit();
     // Opens the symbol selector; true when it ended with OK.
     bool SymbolSelectorClick();
+
+private:
+    bool m_fitting = false;
 };

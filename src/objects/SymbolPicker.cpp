@@ -92,7 +92,7 @@ void TGetSymbol::ApplyGridFont()
     SymbolList->setPalette(palette);
     for (int row = 0; row < SymbolList->count(); ++row) {
         QListWidgetItem* item = SymbolList->item(row);
-        const QString code(QChar(item->data(Qt::UserRole).toInt()));
+        const QString code(TextObjects::SymbolChar(item->data(Qt::UserRole).toInt()));
         item->setText(TextObjects::SymbolDisplayText(m_gridFont.Name(), code));
     }
 }

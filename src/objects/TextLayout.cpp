@@ -1,6 +1,8 @@
 // Pure geometry of the text objects: effect offsets, the label layout pass, fits, and multi-line wrapping and placement.
 #include "objects/TextLayout.h"
+#include <QHash>
 #include <algorithm>
+#include <climits>
 #include <array>
 
 namespace TextLayout {
@@ -18,9 +20,10 @@ QPoint ScaledUnit(const std::array<QPoint, 6>& table, int direction, int depth, 
     return table[size_t(direction)] * depth;
 }
 
-// trunc(1.2 × v) and the test 1.2 × v < limit, in exact integer arithmetic.
-int Trunc12(int v) { return (12 * v) / 10; }
-bool Less12(int v, int limit) { return 12 * v < 10 * limit; }
+// trunc(1.2 × v) and the test 1.2 × v < limit, in exact integer arithmetic (64-bit, so no text width
+// can overflow them; a result beyond int is held at its limit).
+int Trunc12(int v) { return int(std::clamp<qint64>(qint64(12) * v / 10, INT_MIN, INT_MAX)); }
+bool Less12(int v, int limit) { return qint64(12) * v < qint64(10) * limit; }
 
 // An effect offset turned with the text: x runs along the writing direction, y across it.
 QPoint Turned(QPoint offset, int angle)
@@ -161,8 +164,9 @@ QSize SymbolFit(const LabelLayout& last, int glyphWidth, int glyphHeight)
 {
     const int maxX = std::max({last.textOrigin.x(), last.shadowOrigin.x(), last.highlightOrigin.x()});
     const int maxY = std::max({last.textOrigin.y(), last.shadowOrigin.y(), last.highlightOrigin.y()});
-    // trunc(1.1 × extent), exact in integers.
-    return {(11 * glyphWidth) / 10 + maxX, (11 * glyphHeight) / 10 + maxY};
+    // trunc(1.1 × extent), exact in integers; never below the 1 × 1 the bounds check keeps, so an empty
+    // caption (no glyph) settles at the smallest box instead of fighting that check.
+    return {std::max(1, (11 * glyphWidth) / 10 + maxX), std::max(1, (11 * glyphHeight) / 10 + maxY)};
 }
 
 int SymbolGridColumns(int points)
@@ -188,54 +192,84 @@ QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool
 
 namespace {
 
+// A display line being filled, with its width kept as the sum of what was measured: every word and every
+// character is measured once, so wrapping stays linear in the length of the text.
+struct Filling {
+    QString text;
+    int width = 0;
+};
+
+// Measures single characters, each distinct one once per wrap.
+class CharWidths {
+public:
+    explicit CharWidths(const MeasureWidth& width) : m_width(width) {}
+    int operator()(QChar ch)
+    {
+        const auto found = m_known.constFind(ch.unicode());
+        if (found != m_known.cend())
+            return *found;
+        return *m_known.insert(ch.unicode(), m_width(QString(ch)));
+    }
+
+private:
+    const MeasureWidth& m_width;
+    QHash<char16_t, int> m_known;
+};
+
 // Splits one word that is wider than the line into pieces that fit (at least one character each).
-void BreakLongWord(const QString& word, int availableWidth, const MeasureWidth& width, QStringList& out,
-                   QString& current)
+void BreakLongWord(const QString& word, int availableWidth, CharWidths& charWidth, QStringList& out,
+                   Filling& current)
 {
     for (const QChar ch : word) {
-        const QString candidate = current + ch;
-        if (!current.isEmpty() && width(candidate) > availableWidth) {
-            out.append(current);
-            current = QString(ch);
+        const int w = charWidth(ch);
+        if (!current.text.isEmpty() && current.width + w > availableWidth) {
+            out.append(current.text);
+            current = {QString(ch), w};
         } else {
-            current = candidate;
+            current.text += ch;
+            current.width += w;
         }
     }
 }
 
-// Leaves `current` fitting the line, moving full pieces of a too-wide word to `out`.
-void FitOrBreak(QString& current, int availableWidth, const MeasureWidth& width, QStringList& out)
+// Starts a display line with a word of measured width, moving full pieces of a too-wide word to `out`.
+void StartWith(const QString& word, int wordWidth, int availableWidth, CharWidths& charWidth, QStringList& out,
+               Filling& current)
 {
-    if (width(current) <= availableWidth)
+    current = {word, wordWidth};
+    if (wordWidth <= availableWidth)
         return;
-    const QString tooWide = current;
-    current.clear();
-    BreakLongWord(tooWide, availableWidth, width, out, current);
+    current = {};
+    BreakLongWord(word, availableWidth, charWidth, out, current);
 }
 
-void WrapOneLine(const QString& line, int availableWidth, const MeasureWidth& width, QStringList& out)
+void WrapOneLine(const QString& line, int availableWidth, const MeasureWidth& width, CharWidths& charWidth,
+                 QStringList& out)
 {
     const QStringList words = line.split(QLatin1Char(' '));
-    QString current = words.first();
-    FitOrBreak(current, availableWidth, width, out);
+    const int space = charWidth(QLatin1Char(' '));
+    Filling current;
+    StartWith(words.first(), width(words.first()), availableWidth, charWidth, out, current);
     bool afterBreak = false;   // spaces at a line break are dropped, not carried to the next line
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString& word = words[i];
-        if (!afterBreak && width(current + QLatin1Char(' ') + word) <= availableWidth) {
-            current += QLatin1Char(' ') + word;
+        const int wordWidth = word.isEmpty() ? 0 : width(word);
+        if (!afterBreak && current.width + space + wordWidth <= availableWidth) {
+            current.text += QLatin1Char(' ');
+            current.text += word;
+            current.width += space + wordWidth;
             continue;
         }
         if (!afterBreak) {
-            while (current.endsWith(QLatin1Char(' ')))
-                current.chop(1);
-            out.append(current);
+            while (current.text.endsWith(QLatin1Char(' ')))
+                current.text.chop(1);
+            out.append(current.text);
         }
         afterBreak = word.isEmpty();
-        current = word;
-        FitOrBreak(current, availableWidth, width, out);
+        StartWith(word, wordWidth, availableWidth, charWidth, out, current);
     }
     if (!afterBreak)
-        out.append(current);
+        out.append(current.text);
 }
 
 } // namespace
@@ -243,8 +277,9 @@ void WrapOneLine(const QString& line, int availableWidth, const MeasureWidth& wi
 QStringList WrapLines(const QStringList& items, int availableWidth, const MeasureWidth& width)
 {
     QStringList out;
+    CharWidths charWidth(width);
     for (const QString& line : items)
-        WrapOneLine(line, availableWidth, width, out);
+        WrapOneLine(line, availableWidth, width, charWidth, out);
     return out;
 }
 

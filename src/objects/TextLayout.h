@@ -67,7 +67,7 @@ LabelLayout LayoutLabel(const LabelInput& in);
 // `captionPlusFiveWidth` is the width of the caption followed by five spaces.
 QSize GrowToFit(const LabelLayout& last, QSize box, int captionPlusFiveWidth, int captionHeight);
 
-// Box of a symbol label: 1.1 × the glyph, plus the furthest origin of the last layout.
+// Box of a symbol label: 1.1 × the glyph, plus the furthest origin of the last layout; at least 1 × 1.
 QSize SymbolFit(const LabelLayout& last, int glyphWidth, int glyphHeight);
 
 // Columns of the symbol selector grid for its font size in points.
@@ -83,7 +83,8 @@ constexpr int kEditBoxLoss = 8;
 using MeasureWidth = std::function<int(const QString&)>;
 
 // Breaks the lines into display lines no wider than `availableWidth`: at spaces where possible, inside a
-// word only when the word alone is too wide. Each entry of `items` starts a new display line.
+// word only when the word alone is too wide. Each entry of `items` starts a new display line. Every word
+// is measured once and a line's width is the sum of its words and spaces, so the work is linear in the text.
 QStringList WrapLines(const QStringList& items, int availableWidth, const MeasureWidth& width);
 
 // The lines drawn for a source list: "<blank>" alone for an empty list, or added below a single blank line.

@@ -1,6 +1,7 @@
 // The text objects' shared services: registration with the card panel, font conversions, symbol display text
 // and the personal information a card label offers.
 #include "objects/TextObjects.h"
+#include "surface/StreamValues.h"
 #include "objects/SymbolPicker.h"
 #include "objects/MultiLineLabel.h"
 #include "objects/SymbolLabel.h"
@@ -115,10 +116,22 @@ QString SymbolDisplayText(const QString& fontName, const QString& caption)
     const QString family = Fonts::Resolve(fontName);
     QString text;
     for (const QChar ch : caption) {
-        const int code = ch.unicode();
-        text += code >= 0x20 && code <= 0xFF ? Fonts::SymbolCharToString(family, code) : QString(ch);
+        const int code = SymbolCode(ch);
+        text += code >= 0x20 ? Fonts::SymbolCharToString(family, code) : QString(ch);
     }
     return text;
+}
+
+int SymbolCode(QChar ch)
+{
+    const auto bytes = EncodeWindows1252(QString(ch));
+    return bytes && bytes->size() == 1 ? int(quint8(bytes->at(0))) : -1;
+}
+
+QChar SymbolChar(int code)
+{
+    const char byte = char(quint8(code));
+    return DecodeWindows1252(QByteArrayView(&byte, 1)).at(0);
 }
 
 } // namespace TextObjects

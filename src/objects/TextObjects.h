@@ -27,4 +27,11 @@ std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel);
 // font's glyph for the code; other fonts draw the caption as it is.
 QString SymbolDisplayText(const QString& fontName, const QString& caption);
 
+// Captions are read and written in Windows-1252, so a symbol's code and its caption character convert
+// through that code page both ways (code 0x80 is U+20AC, not U+0080).
+// The code 0..255 of a caption character; -1 when the code page has none for it.
+int SymbolCode(QChar ch);
+// The caption character of a code 0..255.
+QChar SymbolChar(int code);
+
 } // namespace TextObjects

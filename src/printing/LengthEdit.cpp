@@ -23,12 +23,19 @@ void LengthEdit::SetDecimals(int decimals)
 
 double LengthEdit::Value() const
 {
+    if (!m_exactText.isEmpty() && text() == m_exactText)
+        return m_exactValue;
     bool ok = false;
     const double v = text().trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-void LengthEdit::SetValue(double value) { setText(Format(value, m_decimals)); }
+void LengthEdit::SetValue(double value)
+{
+    m_exactValue = value;
+    m_exactText = Format(value, m_decimals);
+    setText(m_exactText);
+}
 
 QString LengthEdit::Format(double value, int decimals)
 {

@@ -13,7 +13,9 @@ public:
     void SetDecimals(int decimals);
     int Decimals() const { return m_decimals; }
 
-    // The value shown; text that is no number reads as 0.
+    // The value shown; text that is no number reads as 0. While the text is still the one SetValue
+    // showed, the value given there comes back unrounded, so showing a value at fewer decimals than it
+    // has never changes it unless the user edits it.
     double Value() const;
     void SetValue(double value);
 
@@ -30,5 +32,7 @@ protected:
 private:
     void UpdateValidator();
     int m_decimals = 3;
+    double m_exactValue = 0.0;   // the value SetValue was given
+    QString m_exactText;         // and the text it showed for it
     QRegularExpressionValidator* m_validator;
 };

@@ -102,6 +102,7 @@ void TLabelPrinter::FormActivate()
     Extralabel->clear();
     CancelButton->setText(kOkCaption);
     m_finished = true;
+    m_failed = !failure.isEmpty();
     ShowFinalStatus();
     // The job's error is told after the window shows how the job ended.
     if (!failure.isEmpty())
@@ -110,7 +111,9 @@ void TLabelPrinter::FormActivate()
 
 void TLabelPrinter::ShowFinalStatus()
 {
-    m_report.StatusFormat = SheetStatus::Final(m_job->Settings().ToPrinter, Aborted(), m_panel.HasEffectObjects());
+    const bool toPrinter = m_job->Settings().ToPrinter;
+    m_report.StatusFormat = m_failed ? SheetStatus::Failed(toPrinter)
+                                     : SheetStatus::Final(toPrinter, Aborted(), m_panel.HasEffectObjects());
     m_report.UpdateStatus();
 }
 

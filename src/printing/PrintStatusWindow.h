@@ -26,6 +26,8 @@ public:
     bool JobStarted() const { return m_started; }
     bool JobFinished() const { return m_finished; }
     bool Aborted() const;
+    // True when the job ended with an error (told in an error box; the status says it failed).
+    bool Failed() const { return m_failed; }
     SheetJob& Job() { return *m_job; }
 
     QFrame* RStatusPanel;
@@ -45,4 +47,5 @@ private:
     std::unique_ptr<SheetJob> m_job;
     bool m_started = false;
     bool m_finished = false;
+    bool m_failed = false;
 };

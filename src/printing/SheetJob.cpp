@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "printing/ReportSheetSurface.h"
 #include "printing/SheetGeometry.h"
+#include "printing/SheetStatus.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
 #include <QFileInfo>
@@ -99,17 +100,23 @@ void SheetJob::Attach(TBaseReport& report)
     report.OnNewPage = nullptr;
 }
 
+void SheetJob::Detach(TBaseReport& report)
+{
+    report.OnBeforePrint = nullptr;
+    report.OnPrint = nullptr;
+}
+
 bool SheetJob::Run(TBaseReport& report)
 {
     Attach(report);
+    const auto detach = qScopeGuard([&report] { Detach(report); });
     return report.Execute();
 }
 
 void SheetJob::BeforePrintLabels(TBaseReport& report)
 {
     m_pages = ReportSheetSurface::PrepareJob(report, Rotated(), m_settings.Sheets, m_settings.ToPrinter);
-    report.StatusFormat = m_settings.ToPrinter ? QStringLiteral("Printing Page %p\r%0\r%1")
-                                               : QStringLiteral("Preparing Preview Page %p\r%0\r%1");
+    report.StatusFormat = SheetStatus::ProgressFormat(m_settings.ToPrinter);
     report.StatusText = QStringList{QString(), QString()};
     if (Mode() == SheetMode::Preview) {
         const SheetGeometry geometry(m_settings.Layout, m_settings.Nudges, Rotated());

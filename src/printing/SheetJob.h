@@ -46,8 +46,10 @@ public:
 
     // Sets up the report for this job: paper of the layout, portrait, the job's events, one copy.
     void Attach(TBaseReport& report);
-    // Attaches and executes the job. False when the report refused (a job already runs on it).
-    // Errors of the report propagate after the report closed its device.
+    // Takes this job's events off the report again (the report usually outlives the job).
+    static void Detach(TBaseReport& report);
+    // Attaches, executes and detaches the job. False when the report refused (a job already runs on it).
+    // Errors of the report propagate after the report closed its device; the events are detached then too.
     bool Run(TBaseReport& report);
 
     void BeforePrintLabels(TBaseReport& report);

@@ -32,4 +32,9 @@ QString Final(bool toPrinter, bool aborted, bool hasEffectObjects)
                                       "previewed");
 }
 
+QString Failed(bool toPrinter)
+{
+    return toPrinter ? QStringLiteral("\rBusiness Card Print Failed!") : QStringLiteral("\rBusiness Card Preview Failed!");
+}
+
 } // namespace SheetStatus

@@ -1,6 +1,7 @@
 // TGGraphicControl: the window-less base of every card object, with its context menu and shared unit routines.
 #include "surface/CardObject.h"
 #include "graphics/Rotate.h"
+#include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -223,7 +225,14 @@ QAction* TGGraphicControl::AddMenuItem(const QString& caption, std::function<voi
     if (!m_menu)
         BuildBaseMenu();
     QAction* item = m_menu->addAction(caption);
-    connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    // A command of the object's own menu reports its failure and the program goes on.
+    connect(item, &QAction::triggered, this, [action = std::move(action)] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Error"), nullptr);
+        }
+    });
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include "surface/ObjectStreamOps.h"
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,6 +49,12 @@ TGBasePanel::~TGBasePanel()
         object->SetParentPanel(nullptr);
     QFile::remove(m_clipboardFile);
     QFile::remove(m_scratchFile);
+}
+
+void TGBasePanel::UseTemporaryFolder(const QString& folder)
+{
+    m_clipboardFile = QDir(folder).filePath(kClipboardName);
+    m_scratchFile = QDir(folder).filePath(kScratchName);
 }
 
 // ---- Properties ----

@@ -116,6 +116,9 @@ public:
     QString ClipboardFileName() const { return m_clipboardFile; }
     void SetClipboardFileName(const QString& fileName) { m_clipboardFile = fileName; }
     QString ScratchFileName() const { return m_scratchFile; }
+    // Keeps the clipboard and scratch files (which the panel deletes when it goes) in a folder of the
+    // caller's instead of the program folder, so a panel beside the designer's leaves the designer's alone.
+    void UseTemporaryFolder(const QString& folder);
     quint32 LastPasteTime() const { return m_lastPasteTime; }
 
     // Context menu commands.

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,13 +23,13 @@ namespace {
 
 constexpr quint32 kPasteRepeatMs = 1000;         // a second paste within this time is ignored
 
-// Runs a command of the menu or the keys; a stream failure is told to the user.
+// Runs a command of the menu or the keys; any failure is told to the user and the program goes on.
 template <class F>
 void RunCommand(QWidget* parent, F command)
 {
     try {
         command();
-    } catch (const EStreamError& e) {
+    } catch (const std::exception& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Error"), parent);
     }
 }
@@ -106,10 +107,14 @@ void TGBasePanel::PasteSelection()
     if (m_lastPasteTime != 0 && now - m_lastPasteTime < kPasteRepeatMs)
         return;
     IObjectStreamOps* stream = ObjectStream::Get();
+    // Objects read before a damaged part of the buffer stay on the card: they are wired to the mouse and
+    // the card is marked changed even when the read fails (the failure still reaches the caller).
+    const auto complete = qScopeGuard([this] {
+        WireAllObjects();
+        DesignChanged();
+    });
     if (stream && QFile::exists(m_clipboardFile))
         stream->Paste(*this, m_clipboardFile);
-    WireAllObjects();
-    DesignChanged();
     QCoreApplication::processEvents();
     m_lastPasteTime = Screen::TickCount();
 }

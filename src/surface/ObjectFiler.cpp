@@ -6,6 +6,7 @@
 #include "surface/CardObject.h"
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -102,8 +103,10 @@ qint32 ReadSetBits(TStreamReader& reader, const TEnumType& type)
 TPropValue ReadValue(TStreamReader& reader, const TPropertyInfo& info)
 {
     switch (info.Kind) {
-    case TPropKind::Integer:
-        return ReadNamedInteger(reader, info);
+    case TPropKind::Integer: {
+        const qint32 value = ReadNamedInteger(reader, info);
+        return info.Range ? std::clamp(value, info.Range->first, info.Range->second) : value;
+    }
     case TPropKind::Enumeration:
     case TPropKind::Boolean:
         return ReadOrdinal(reader, *info.Enum);

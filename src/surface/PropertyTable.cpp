@@ -204,9 +204,13 @@ void RegisterBaseProperties()
     TPropertyTableBuilder<T>(table)
         .Integer("Tag", [](const T& o) { return DynamicInt(o, "Tag"); }, [](T& o, int v) { o.setProperty("Tag", v); }, 0)
         .Integer("Left", &T::Left, &T::SetLeft)
+        .Within(-StoredRanges::kPosition, StoredRanges::kPosition)
         .Integer("Top", &T::Top, &T::SetTop)
+        .Within(-StoredRanges::kPosition, StoredRanges::kPosition)
         .Integer("Width", &T::Width, &T::SetWidth)
+        .Within(0, StoredRanges::kExtent)
         .Integer("Height", &T::Height, &T::SetHeight)
+        .Within(0, StoredRanges::kExtent)
         .Integer("Cursor", [](const T& o) { return DynamicInt(o, "Cursor"); },
                  [](T& o, int v) { o.setProperty("Cursor", v); }, 0, &kCursorIdents)
         .String("Hint", [](const T& o) { return DynamicString(o, "Hint"); },

@@ -27,6 +27,17 @@ enum class TPropKind : quint8 {
     StringList,   // a defined list of strings ("Items.Strings"); left out when empty
 };
 
+// Ranges that integers read from an object stream are clamped into (pixels at the design resolution). They
+// reach far beyond anything a card of 3.5 × 2 inches uses, and keep every sum and product of the layout
+// arithmetic inside int.
+namespace StoredRanges {
+constexpr qint32 kPosition = 100000;    // Left, Top: -kPosition .. kPosition
+constexpr qint32 kExtent = 100000;      // Width, Height: 0 .. kExtent
+constexpr qint32 kFontHeight = 2000;    // Font.Height: -kFontHeight .. kFontHeight (about 1500 points)
+constexpr qint32 kPenWidth = 1000;      // Pen.Width: 0 .. kPenWidth
+constexpr qint32 kEffectDepth = 1000;   // text shadow and highlight depth: -kEffectDepth .. kEffectDepth
+} // namespace StoredRanges
+
 // Element identifiers of an enumeration (or a set's member type), by ordinal.
 struct TEnumType {
     QString Name;
@@ -62,6 +73,7 @@ struct TPropertyInfo {
     const TEnumType* Enum = nullptr;        // Enumeration and Set
     const TIntIdents* Idents = nullptr;     // Integer with named values
     std::optional<qint32> Default;          // none: always written (ordinal types)
+    std::optional<std::pair<qint32, qint32>> Range;   // Integer: a value read from a stream is clamped into it
     std::function<bool(const QObject&)> Stored;   // empty: stored
     std::function<TPropValue(const QObject&)> Get;
     std::function<void(QObject&, const TPropValue&)> Set;
@@ -168,6 +180,14 @@ public:
         return Bind<QStringList>(Add(name, TPropKind::StringList, std::nullopt), get, set);
     }
 
+    // Clamps the last added integer into [lowest, highest] when it is read from a stream, so geometry from a
+    // file stays drawable; values inside the range are read unchanged.
+    TPropertyTableBuilder& Within(qint32 lowest, qint32 highest)
+    {
+        m_table.Properties.last().Range = std::pair(lowest, highest);
+        return *this;
+    }
+
     // A sub-object: its properties are added through the returned builder under "name.".
     TPropertyTableBuilder SubObject(const QString& name, StoredRule stored = {})
     {
@@ -221,6 +241,7 @@ void AddFontProperties(TPropertyTableBuilder<T> font, Access access)
     auto of = [access](const T& o) -> TFont& { return access(const_cast<T&>(o)); };
     font.Color("Color", [of](const T& o) { return of(o).Color(); }, [of](T& o, TColor c) { of(o).SetColor(c); })
         .Integer("Height", [of](const T& o) { return of(o).Height(); }, [of](T& o, int h) { of(o).SetHeight(h); })
+        .Within(-StoredRanges::kFontHeight, StoredRanges::kFontHeight)
         .String("Name", [of](const T& o) { return of(o).Name(); }, [of](T& o, const QString& n) { of(o).SetName(n); })
         .template Enumeration<TFontPitch>("Pitch", kFontPitchType, [of](const T& o) { return of(o).Pitch(); },
                                           [of](T& o, TFontPitch p) { of(o).SetPitch(p); }, fpDefault)
@@ -237,7 +258,8 @@ void AddPenProperties(TPropertyTableBuilder<T> pen, Access access)
                                         [of](T& o, TPenMode m) { of(o).SetMode(m); }, pmCopy)
         .template Enumeration<TPenStyle>("Style", kPenStyleType, [of](const T& o) { return of(o).Style(); },
                                          [of](T& o, TPenStyle s) { of(o).SetStyle(s); }, psSolid)
-        .Integer("Width", [of](const T& o) { return of(o).Width(); }, [of](T& o, int w) { of(o).SetWidth(w); }, 1);
+        .Integer("Width", [of](const T& o) { return of(o).Width(); }, [of](T& o, int w) { of(o).SetWidth(w); }, 1)
+        .Within(0, StoredRanges::kPenWidth);
 }
 
 template <class T, class Access>

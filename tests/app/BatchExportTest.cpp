@@ -5,6 +5,7 @@
 #include "graphics/Jpeg.h"
 #include "objects/CardObjects.h"
 #include "support/TestSupport.h"
+#include <QDir>
 #include <QImage>
 
 using namespace batchtest;
@@ -102,4 +103,23 @@ TEST_F(BatchExportTest, CompanionLayoutSetsThePictureSize)
     SaveDocument(panel, Path("Tall.QLF"), rotated);
     CardDocument::LoadedCard card = CardDocument::Load(Path("Tall.QLF"));
     EXPECT_EQ(CardPicture::Render(*card.panel, false).size(), QSize(192, 336));
+}
+
+// A batch run beside a running designer (same program folder) keeps the designer's cut/copy buffer and
+// scratch file: the batch panel's temporaries are its own.
+TEST_F(BatchExportTest, BatchModesLeaveTheDesignersTemporariesAlone)
+{
+    const QStringList modes[] = {
+        {QStringLiteral("--export"), Path("Card.png"), Path("Card.QLF")},
+        {QStringLiteral("--print-pdf"), Path("Card.pdf"), Path("Card.QLF")},
+    };
+    ASSERT_TRUE(QDir().mkpath(Home()));
+    for (const QStringList& args : modes) {
+        testsupport::writeFile(Home() + QStringLiteral("/Clipbrd.tmp"), "designer's clipboard");
+        testsupport::writeFile(Home() + QStringLiteral("/TempFile.tmp"), "designer's scratch");
+        const ProcessResult run = RunProgram(Home(), args);
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        EXPECT_EQ(testsupport::readFile(Home() + QStringLiteral("/Clipbrd.tmp")), "designer's clipboard") << args[0].toStdString();
+        EXPECT_EQ(testsupport::readFile(Home() + QStringLiteral("/TempFile.tmp")), "designer's scratch") << args[0].toStdString();
+    }
 }

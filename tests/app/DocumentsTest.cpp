@@ -145,6 +145,19 @@ TEST_F(MainScreenTest, DeleteRemovesBothFilesButNotTheOpenCard)
     EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
 }
 
+// A file that cannot be removed is reported, not passed over in silence.
+TEST_F(MainScreenTest, DeleteReportsAFileItCannotRemove)
+{
+    Start();
+    const QString path = Saved(QStringLiteral("Stuck.QLF"));
+    QDir().mkpath(path + QStringLiteral("/inside"));
+    dialogs->OpenWith(path).Answer(true);
+    window->Delete1Click();
+    ASSERT_EQ(dialogs->Count(Kind::Error), 1);
+    EXPECT_TRUE(dialogs->Last(Kind::Error)->text.startsWith(QStringLiteral("Cannot delete ") + path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST_F(MainScreenTest, SaveChangesQuestionFlows)
 {
     Start();
@@ -183,10 +196,9 @@ TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
     const QString path = Saved(QStringLiteral("Keep.QLF"));
     window->SaveBCFile(path);
     const QByteArray before = testsupport::readFile(path);
-    const QByteArray companionBefore = testsupport::readFile(Saved(QStringLiteral("Keep.QLE")));
     window->CurrentFileName = path;
 
-    // The folder turns into something no file can be written to: a file in place of the companion's rename target.
+    // The companion can no longer be replaced: a folder with a file in it stands where it was.
     QFile::remove(Saved(QStringLiteral("Keep.QLE")));
     QDir().mkpath(Saved(QStringLiteral("Keep.QLE")));
     testsupport::writeFile(Saved(QStringLiteral("Keep.QLE/blocker")), "x");
@@ -195,12 +207,85 @@ TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
     window->mnuSaveClick();
     EXPECT_EQ(dialogs->Count(Kind::Error), 1);
     EXPECT_TRUE(window->ChangesMade);
+    // The pair did not change: the objects are the previous document's, beside no new companion.
+    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_TRUE(QFileInfo(Saved(QStringLiteral("Keep.QLE"))).isDir());
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList({QStringLiteral("Keep.QLF")}));   // no temporaries left behind
 
     dialogs->Answer(true);
     EXPECT_FALSE(window->CheckSaveNeeded());   // the command that asked must stop
     EXPECT_TRUE(window->ChangesMade);
-    Q_UNUSED(before);
-    Q_UNUSED(companionBefore);
+}
+
+// A new document whose companion cannot be written leaves no objects file behind either.
+TEST_F(MainScreenTest, FailedFirstSaveWritesNeitherFile)
+{
+    Start();
+    AddRectangle(*window);
+    QDir().mkpath(Saved(QStringLiteral("New.QLE/blocker")));
+    EXPECT_ANY_THROW(window->SaveBCFile(Saved(QStringLiteral("New.QLF"))));
+    EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("New.QLF"))));
+}
+
+// A read that fails leaves a card with no name: Save has nothing to write over, neither the previous
+// document nor the one that could not be read.
+TEST_F(MainScreenTest, FailedOpenLeavesACardWithoutAName)
+{
+    Start();
+    AddRectangle(*window);
+    const QString previous = Saved(QStringLiteral("Previous.QLF"));
+    window->SaveBCFile(previous);
+    window->OpenBCFile(previous);
+    ASSERT_EQ(window->CurrentFileName, previous);
+    const QByteArray previousBytes = testsupport::readFile(previous);
+
+    const QString bad = Saved(QStringLiteral("Bad.QLF"));
+    QByteArray damaged = previousBytes;
+    damaged.chop(3);   // the objects read, then the stream ends early
+    testsupport::writeFile(bad, damaged);
+    window->OpenBCFile(bad);
+    EXPECT_TRUE(window->CurrentFileName.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion"));
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
+    window->mnuSaveClick();
+    EXPECT_EQ(testsupport::readFile(previous), previousBytes);
+    EXPECT_EQ(testsupport::readFile(bad), damaged);
+}
+
+// The recent-files list lives in the preferences file: when that cannot be written, the document
+// operation that succeeded stays done and the failure is reported as the preferences'.
+TEST_F(MainScreenTest, UnwritablePreferencesNeverUndoAnOpenOrASave)
+{
+    Start();
+    AddRectangle(*window);
+    const QString path = Saved(QStringLiteral("Good.QLF"));
+    window->SaveBCFile(path);
+    BlockPreferences();
+    const int informations = dialogs->Count(Kind::Information);
+
+    window->OpenBCFile(path);
+    EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
+    EXPECT_EQ(window->CurrentFileName, path);
+    EXPECT_EQ(dialogs->Count(Kind::Information), informations);   // no "Unable to open"
+
+    ASSERT_EQ(dialogs->Count(Kind::Error), 1);
+    EXPECT_EQ(dialogs->Last(Kind::Error)->caption, QStringLiteral("Preferences"));
+
+    const QString other = Saved(QStringLiteral("Other.QLF"));
+    window->SetChangesMade(true);
+    dialogs->SaveWith(other);
+    window->mnuSaveAsClick();
+    EXPECT_EQ(window->CurrentFileName, other);
+    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(dialogs->Last(Kind::Error)->caption, QStringLiteral("Preferences"));
+
+    // Save As did not fail, so a command asking to save changes goes on.
+    window->CurrentFileName.clear();
+    window->SetChangesMade(true);
+    dialogs->Answer(true).SaveWith(Saved(QStringLiteral("Third.QLF")));
+    EXPECT_TRUE(window->CheckSaveNeeded());
 }
 
 TEST_F(MainScreenTest, RecentFilesKeepFiveMostRecentFirstIgnoringCase)
@@ -278,4 +363,28 @@ TEST_F(MainScreenTest, ALaterStartHandsItsDocumentToTheRunningWindow)
     window->ActivateFromOtherInstance(Home(QStringLiteral("picture.png")));
     EXPECT_EQ(dialogs->Texts(Kind::Information).last(), QStringLiteral("Must be a QLF (Kestrion) file"));
     EXPECT_EQ(window->CurrentFileName, path);
+}
+
+// A card edited elsewhere or damaged can hold a symbol without a character: it opens.
+TEST_F(MainScreenTest, CardWithAnEmptySymbolCaptionOpens)
+{
+    Start();
+    TGGraphicControl* symbol =
+        TGClassRegistry::Instance().Create(QStringLiteral("TGSymbolLabel"), window->BusinessCardPanel->ObjectOwner());
+    ASSERT_NE(symbol, nullptr);
+    symbol->Loaded();
+    window->BusinessCardPanel->PlaceObject(symbol, TRect{10, 10, 40, 40});
+    const QString path = Saved(QStringLiteral("Symbol.QLF"));
+    window->SaveBCFile(path);
+    QByteArray bytes = testsupport::readFile(path);
+    const QByteArray caption("\x07" "Caption" "\x06\x01[", 11);
+    ASSERT_TRUE(bytes.contains(caption));
+    testsupport::writeFile(path, bytes.replace(caption, QByteArray("\x07" "Caption" "\x06\x00", 10)));
+    const int informations = dialogs->Count(Kind::Information);
+
+    window->OpenBCFile(path);
+    EXPECT_EQ(dialogs->Count(Kind::Information), informations);
+    ASSERT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
+    EXPECT_EQ(window->CurrentFileName, path);
+    EXPECT_GE(window->BusinessCardPanel->Objects().first()->Width(), 1);
 }

@@ -7,6 +7,8 @@
 #include "support/ScriptedDialogs.h"
 #include "surface/CardPanel.h"
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,6 +36,14 @@ protected:
         window->DialogRunner = [this](QDialog& d) { return dialogRunner ? dialogRunner(d) : int(QDialog::Rejected); };
         window->FormActivate();
         return *window;
+    }
+
+    // Puts a folder where the preferences file "QLF.INI" is expected, so every write to it fails (the tests
+    // run as root, whom permissions do not stop).
+    void BlockPreferences() const
+    {
+        QFile::remove(ProgramFolder::PreferencesFile());
+        QDir().mkpath(ProgramFolder::PreferencesFile());
     }
 
     QString Home(const QString& name) const { return home.filePath(name); }

@@ -11,7 +11,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
+#include "surface/ClassRegistry.h"
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -239,4 +243,42 @@ TEST_F(MainScreenTest, LayoutDialogTurnsTheCardAndMarksItChanged)
     dialogRunner = [](QDialog&) { return int(QDialog::Rejected); };
     window->ChangeCardLayout1Click();
     EXPECT_FALSE(window->ChangesMade);
+}
+
+// Key preview: with an object selected the selection frame has the focus, yet the window's keys (scrolling
+// and the keypad zoom) work; with the card panel focused Page Up/Down scroll one line.
+TEST_F(MainScreenTest, WindowKeysWorkWhateverHasTheFocus)
+{
+    Start();
+    window->resize(300, 200);
+    window->show();
+    window->ZoomSpinnerUpClick();
+    window->ZoomSpinnerUpClick();
+    window->ZoomSpinnerUpClick();
+    window->ZoomSpinnerUpClick();
+    window->ZoomSpinnerUpClick();   // 150%: the card is taller than the card area
+    QCoreApplication::processEvents();
+    TGGraphicControl* shape = TGClassRegistry::Instance().Create(QStringLiteral("TBCShapes"), window->BusinessCardPanel->ObjectOwner());
+    shape->Loaded();
+    window->BusinessCardPanel->PlaceObject(shape, TRect{10, 10, 60, 40});
+    TGHandle* frame = window->BusinessCardPanel->Handle();
+    QScrollBar* bar = window->ScrollBox1()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->singleStep());
+
+    for (QWidget* focused : {static_cast<QWidget*>(frame), static_cast<QWidget*>(window->BusinessCardPanel)}) {
+        frame->SelectObject(shape);
+        bar->setValue(0);
+        QTest::keyClick(focused, Qt::Key_PageDown);
+        EXPECT_EQ(bar->value(), bar->singleStep()) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum()) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_PageUp);
+        EXPECT_EQ(bar->value(), bar->maximum() - bar->singleStep()) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 0) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(window->ZoomCaption()->text(), "140%") << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(window->ZoomCaption()->text(), "150%") << focused->metaObject()->className();
+    }
 }

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
@@ -49,6 +50,8 @@ protected:
             return chooser->result();
         }
         if (auto* tune = qobject_cast<TPrintFineTune*>(&d)) {
+            if (onFineTune)
+                return onFineTune(*tune);
             for (int i = 0; i < 3; ++i)
                 TPrintFineTune::DownButton(tune->TopMarginSpinner)->click();
             return fineTuneResult;
@@ -68,6 +71,7 @@ protected:
     std::function<void(TLabelPrinter&)> onStatus;
     std::function<void(TSelectSpecificLabels&)> onChooser;
     int fineTuneResult = QDialog::Accepted;
+    std::function<int(TPrintFineTune&)> onFineTune;
 };
 
 bool Silver(const QImage& page, int x, int y) { return (page.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0; }
@@ -138,11 +142,31 @@ TEST_F(PrintCommandsTest, PrintToPdfPrintsTheChosenPositionsAndSheets)
     const QByteArray pdfInfo = info.readAllStandardOutput();
     EXPECT_TRUE(QString::fromLatin1(pdfInfo).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
         << pdfInfo.toStdString();
-    ASSERT_EQ(w.SelectedCards.size(), 10u);
-    for (size_t i = 0; i < w.SelectedCards.size(); ++i)
+    ASSERT_EQ(w.SelectedCards.size(), size_t(PositionSelection::InitialCount));
+    for (size_t i = 0; i < 10; ++i)
         EXPECT_EQ(w.SelectedCards[i], i == 3) << i;
     EXPECT_FLOAT_EQ(w.BusinessCardPanel->ZoomFactor(), 1.25f);
     EXPECT_TRUE(w.ReportPrinter().OutputFileName.isEmpty());
+}
+
+// The chooser shows this layout's positions only; the choice made earlier for positions beyond them is
+// kept, so a later layout with more positions brings them back as the user left them.
+TEST_F(PrintCommandsTest, ChoosingPositionsKeepsTheChoiceBeyondTheLayout)
+{
+    TMainScreen& w = Start();
+    w.SelectedCards[15] = false;
+    onChooser = [](TSelectSpecificLabels& chooser) {
+        chooser.SelectnoneClick();
+        chooser.SelectAllClick();
+    };
+    ASSERT_TRUE(w.DoPageSetup());
+    EXPECT_EQ(w.CardSelection().Count(), 10);
+    EXPECT_EQ(w.CardSelection().SelectedCount(), 10);
+    w.Layout.Down = 10;   // 20 positions
+    const PositionSelection later = w.CardSelection();
+    ASSERT_EQ(later.Count(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(later.IsSelected(i), i != 15) << i;
 }
 
 TEST_F(PrintCommandsTest, CancelledPdfNamePrintsNothing)
@@ -179,6 +203,35 @@ TEST_F(PrintCommandsTest, FineTuningOkSavesTheNudgesAndCancelKeepsThem)
     EXPECT_EQ(w.Nudges.TopMarginNudge, 3);
     const PrinterNudges saved = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));
     EXPECT_EQ(saved.TopMarginNudge, 3);
+}
+
+TEST_F(PrintCommandsTest, RestoreDefaultThenCancelKeepsTheOffsets)
+{
+    TMainScreen& w = Start();
+    const PrinterNudges before{2, -3, 1, 4};
+    w.Nudges = before;
+    w.SavePreferences();
+    const QByteArray preferences = testsupport::readFile(ProgramFolder::PreferencesFile());
+    onFineTune = [](TPrintFineTune& tune) {
+        tune.RestoreDefaultButton->click();
+        EXPECT_EQ(tune.Values(), PrinterNudges{});
+        tune.CancelButton->click();
+        return tune.result();
+    };
+    w.mnuPrinterFineTuningClick();
+    EXPECT_EQ(w.Nudges, before);
+    EXPECT_EQ(testsupport::readFile(ProgramFolder::PreferencesFile()), preferences);
+}
+
+// An unwritable preferences file is reported; the nudges chosen still hold for this session.
+TEST_F(PrintCommandsTest, FineTuningWithUnwritablePreferencesReportsAndGoesOn)
+{
+    TMainScreen& w = Start();
+    BlockPreferences();
+    w.mnuPrinterFineTuningClick();
+    EXPECT_EQ(w.Nudges.TopMarginNudge, 3);
+    ASSERT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(dialogs->Last(ScriptedDialogs::Kind::Error)->caption, QStringLiteral("Preferences"));
 }
 
 TEST_F(PrintCommandsTest, OutlineTestPageNeedsTheConfirmedPrintDialog)

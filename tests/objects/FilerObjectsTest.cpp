@@ -155,3 +155,125 @@ TEST_F(FilerObjectsTest, MultiLineTextStoresItsLinesAsItemsStrings)
     lines->SetItems({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(OwnEntries(*lines).rfind("  Items.Strings = ('a' 'b')\n", 0), 0u) << OwnEntries(*lines);
 }
+
+// Geometry read from a file is clamped into ranges that can be drawn; values at the ends of a range (and
+// everything inside) are read unchanged.
+TEST_F(FilerObjectsTest, GeometryReadFromAFileIsClampedToDrawableRanges)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TGLabelShapes&, TGBaseLabel&, int)> set;
+        std::function<int(TGLabelShapes&, TGBaseLabel&)> get;
+        int written;
+        int read;
+    };
+    const auto left = [](TGLabelShapes& s, TGBaseLabel&, int v) { s.SetLeft(v); };
+    const auto leftOf = [](TGLabelShapes& s, TGBaseLabel&) { return s.Left(); };
+    const auto top = [](TGLabelShapes& s, TGBaseLabel&, int v) { s.SetTop(v); };
+    const auto topOf = [](TGLabelShapes& s, TGBaseLabel&) { return s.Top(); };
+    const auto width = [](TGLabelShapes& s, TGBaseLabel&, int v) { s.SetWidth(v); };
+    const auto widthOf = [](TGLabelShapes& s, TGBaseLabel&) { return s.Width(); };
+    const auto height = [](TGLabelShapes& s, TGBaseLabel&, int v) { s.SetHeight(v); };
+    const auto heightOf = [](TGLabelShapes& s, TGBaseLabel&) { return s.Height(); };
+    const auto pen = [](TGLabelShapes& s, TGBaseLabel&, int v) { s.Pen().SetWidth(v); };
+    const auto penOf = [](TGLabelShapes& s, TGBaseLabel&) { return s.Pen().Width(); };
+    const auto shadow = [](TGLabelShapes&, TGBaseLabel& l, int v) { l.SetDepthShadow(v); };
+    const auto shadowOf = [](TGLabelShapes&, TGBaseLabel& l) { return l.DepthShadow(); };
+    const auto highlight = [](TGLabelShapes&, TGBaseLabel& l, int v) { l.SetDepthHighlight(v); };
+    const auto highlightOf = [](TGLabelShapes&, TGBaseLabel& l) { return l.DepthHighlight(); };
+    const auto font = [](TGLabelShapes&, TGBaseLabel& l, int v) { l.Font().SetHeight(v); };
+    const auto fontOf = [](TGLabelShapes&, TGBaseLabel& l) { return l.Font().Height(); };
+    const Case cases[] = {
+        {"Left beyond", left, leftOf, 2000000000, 100000},
+        {"Left at the end", left, leftOf, -100000, -100000},
+        {"Top beyond", top, topOf, -2000000000, -100000},
+        {"Width beyond", width, widthOf, 2000000000, 100000},
+        {"Width at the end", width, widthOf, 100000, 100000},
+        {"Height beyond", height, heightOf, 1500000000, 100000},
+        {"Pen.Width beyond", pen, penOf, 2000000000, 1000},
+        {"Pen.Width inside", pen, penOf, 7, 7},
+        {"DepthShadow beyond", shadow, shadowOf, 2000000000, 1000},
+        {"DepthShadow inside", shadow, shadowOf, 10, 10},
+        {"DepthHighlight beyond", highlight, highlightOf, -2000000000, -1000},
+        {"Font.Height beyond", font, fontOf, -2000000000, -2000},
+        {"Font.Height inside", font, fontOf, -13, -13},
+    };
+    for (const Case& c : cases) {
+        QObject writeOwner;
+        TGLabelShapes shape(&writeOwner);
+        TGPLabel label(&writeOwner);
+        shape.SetName(QStringLiteral("Component0"));
+        label.SetName(QStringLiteral("Component1"));
+        c.set(shape, label, c.written);
+        const QByteArray bytes = TGLabelObjectFiler::WriteObjects({&shape, &label});
+        QObject readOwner;
+        const auto read = TGLabelObjectFiler(&readOwner).ReadObjects(bytes, nullptr);
+        ASSERT_EQ(read.size(), 2) << c.what;
+        EXPECT_EQ(c.get(*dynamic_cast<TGLabelShapes*>(read[0]), *dynamic_cast<TGBaseLabel*>(read[1])), c.read)
+            << c.what;
+    }
+}
+
+// The exact names the writer spells and their order, for every stored property of a text label and of a
+// multi-line object set away from its default (reading ignores case and order, so only this catches a
+// misspelt identifier).
+TEST_F(FilerObjectsTest, TextLabelAndMultiLineWriteTheirPropertyNamesInOrder)
+{
+    auto* label = Make<TGPLabel>(10, 10, 100, 20);
+    label->SetAngle(90);   // first: a user's turn sets the alignment back to left
+    label->SetAlignment(taRightJustify);
+    label->SetDepthHighlight(2);
+    label->SetDepthShadow(3);
+    label->SetDirectionHighlight(hdUp);
+    label->SetDirectionShadow(sdLeft);
+    label->SetcolorHighlight(clRed);
+    label->SetcolorShadow(0x123456);
+    label->SetCaption(QStringLiteral("Hi"));
+    label->Font().SetColor(clBlack);
+    label->Font().SetHeight(-16);
+    label->Font().SetName(QStringLiteral("Arial"));
+    label->Font().SetPitch(fpFixed);
+    label->Font().SetStyle({fsBold});
+    label->SetTransparent(false);
+    label->SetBackColor(clYellow);
+    label->SetBorderStyle(bsSingle);
+    EXPECT_EQ(OwnEntries(*label),
+              "  Alignment = taRightJustify\n"
+              "  DepthHighlight = 2\n"
+              "  DepthShadow = 3\n"
+              "  DirectionHighlight = hdUp\n"
+              "  DirectionShadow = sdLeft\n"
+              "  colorHighlight = clRed\n"
+              "  colorShadow = 1193046\n"
+              "  Angle = 90\n"
+              "  Caption = 'Hi'\n"
+              "  Font.Color = clBlack\n"
+              "  Font.Height = -16\n"
+              "  Font.Name = 'Arial'\n"
+              "  Font.Pitch = fpFixed\n"
+              "  Font.Style = [fsBold]\n"
+              "  Transparent = False\n"
+              "  BackColor = clYellow\n"
+              "  BorderStyle = bsSingle\n");
+
+    auto* lines = Make<TGMultiLineLabel>(40, 40, 100, 60);
+    lines->SetItems({QStringLiteral("a"), QStringLiteral("b")});
+    lines->SetAutoSize(true);
+    lines->SetAlignment(taCenter);
+    lines->Font().SetColor(clNavy);
+    lines->Font().SetHeight(-13);
+    lines->Font().SetName(QStringLiteral("Arial"));
+    lines->Font().SetPitch(fpVariable);
+    lines->Font().SetStyle({fsItalic, fsUnderline});
+    lines->SetWordWrap(true);
+    EXPECT_EQ(OwnEntries(*lines),
+              "  Items.Strings = ('a' 'b')\n"
+              "  AutoSize = True\n"
+              "  Alignment = taCenter\n"
+              "  Font.Color = clNavy\n"
+              "  Font.Height = -13\n"
+              "  Font.Name = 'Arial'\n"
+              "  Font.Pitch = fpVariable\n"
+              "  Font.Style = [fsItalic, fsUnderline]\n"
+              "  WordWrap = True\n");
+}

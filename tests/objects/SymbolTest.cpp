@@ -86,3 +86,58 @@ TEST_F(SymbolTest, SelectorGridColumnsCaptionAndChoice)
     EXPECT_EQ(symbol->Caption(), QString(QChar(0x29)));
     EXPECT_EQ(QSize(symbol->Width(), symbol->Height()), ExpectedFit(*symbol));
 }
+
+// An edited or damaged card can hold a symbol without a character: the fit and the bounds check agree on the
+// smallest box instead of calling each other forever, whether the caption is cleared or read that way.
+TEST_F(SymbolTest, EmptyCaptionSettlesAtTheSmallestBox)
+{
+    auto* symbol = Make<TGSymbolLabel>();
+    symbol->SetCaption(QString());
+    EXPECT_GE(symbol->Width(), 1);
+    EXPECT_GE(symbol->Height(), 1);
+
+    // Written by hand: an empty caption is left out by the writer, but a file may still hold one.
+    symbol->SetCaption(QStringLiteral("X"));
+    QByteArray stream = TGLabelObjectFiler::WriteObjects({symbol});
+    const QByteArray written = QByteArray("\x07" "Caption" "\x06\x01X", 11);
+    ASSERT_TRUE(stream.contains(written));
+    stream.replace(written, QByteArray("\x07" "Caption" "\x06\x00", 10));
+    delete symbol;
+    const auto read = TGLabelObjectFiler(panel->ObjectOwner()).ReadObjects(stream, panel);
+    ASSERT_EQ(read.size(), 1);
+    auto* opened = dynamic_cast<TGSymbolLabel*>(read.first());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Caption(), QString());
+    EXPECT_EQ(opened->Width(), 1);   // no glyph: the narrowest box
+    EXPECT_GE(opened->Height(), 1);
+    opened->SetBounds(opened->Left(), opened->Top(), 0, 0);
+    EXPECT_EQ(opened->Width(), 1);
+}
+
+// Codes 128..159 are Windows-1252 characters in a caption (0x80 is the euro sign): the glyph drawn, the
+// selector's pre-selection, the caption chosen and the bytes written all go through that code page.
+TEST_F(SymbolTest, CodesFrom128To159GoThroughWindows1252)
+{
+    struct Case { int code; char16_t caption; };
+    for (const Case c : {Case{0x80, u'\u20AC'}, Case{0x85, u'\u2026'}, Case{0x9F, u'\u0178'}, Case{0xA9, u'\u00A9'}}) {
+        EXPECT_EQ(TextObjects::SymbolChar(c.code), QChar(c.caption)) << c.code;
+        EXPECT_EQ(TextObjects::SymbolCode(QChar(c.caption)), c.code) << c.code;
+
+        auto* symbol = Make<TGSymbolLabel>();
+        symbol->SetCaption(QString(QChar(c.caption)));
+        EXPECT_EQ(DisplayText(symbol->Font(), symbol->Caption()),
+                  Fonts::SymbolCharToString(Fonts::Resolve(symbol->Font().Name()), c.code)) << c.code;
+        int preselected = -1;
+        TextObjectsUi::SetDialogRunner([&preselected](QDialog& d) {
+            auto& selector = dynamic_cast<TGetSymbol&>(d);
+            preselected = selector.SelectedIndex();
+            return int(QDialog::Accepted);
+        });
+        symbol->SymbolSelectorClick();
+        EXPECT_EQ(preselected, c.code - 32) << c.code;
+        EXPECT_EQ(symbol->Caption(), QString(QChar(c.caption))) << c.code;
+        const QByteArray stored = QByteArray("\x07" "Caption" "\x06\x01", 10) + char(c.code);
+        EXPECT_TRUE(TGLabelObjectFiler::WriteObjects({symbol}).contains(stored)) << c.code;
+        delete symbol;
+    }
+}

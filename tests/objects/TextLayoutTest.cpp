@@ -83,6 +83,13 @@ TEST(TextLayoutLabel, HeightRulesAtAngleZero)
     }
 }
 
+// 1.2 × a very wide text does not overflow: the box keeps its length and the text height rule still holds.
+TEST(TextLayoutLabel, HugeTextWidthDoesNotOverflowTheRules)
+{
+    EXPECT_EQ(LayoutLabel(Input(90, 30, 5000, {}, {}, 20, 300000000)).height, 5000);
+    EXPECT_EQ(LayoutLabel(Input(0, 142, 2000000000, {}, {}, 200000000, 40)).height, 240000000);
+}
+
 TEST(TextLayoutLabel, NarrowBoxTakesTextWidth)
 {
     EXPECT_EQ(LayoutLabel(Input(0, 5, 20, {}, {}, 17, 40)).width, 40);
@@ -164,6 +171,8 @@ TEST(TextLayoutSymbol, FitIsElevenTenthsOfTheGlyphPlusOrigins)
     EXPECT_EQ(SymbolFit(plain, 31, 37), QSize(34, 40));
     const LabelLayout shadowed = LayoutLabel(Input(0, 40, 40, {2, 2}, {}, 37, 40));
     EXPECT_EQ(SymbolFit(shadowed, 31, 37), QSize(36, 42));
+    // No glyph (an empty caption): the smallest box the bounds check accepts.
+    EXPECT_EQ(SymbolFit(plain, 0, 0), QSize(1, 1));
 }
 
 TEST(TextLayoutSymbol, GridColumnsAndButtonCaption)
@@ -194,6 +203,28 @@ TEST(TextLayoutWrap, LongWordIsCutAndSpacesAtBreaksDrop)
     EXPECT_EQ(WrapLines({"abc    def"}, 40, Fixed10), QStringList({"abc", "def"}));
     // Never an endless loop or an empty split on a width smaller than one character.
     EXPECT_EQ(WrapLines({"ab"}, 0, Fixed10), QStringList({"a", "b"}));
+}
+
+// Wrapping is linear in the text: the characters handed to the measure stay within a small multiple of the
+// text's length, for a long line of words in a wide box and for one long word cut into pieces.
+TEST(TextLayoutWrap, EveryWordIsMeasuredOnce)
+{
+    struct Case { const char* what; QString line; int availableWidth; };
+    const Case cases[] = {
+        {"words in a wide box", QString(QStringLiteral("word ")).repeated(20000), 100000},
+        {"words in a narrow box", QString(QStringLiteral("word ")).repeated(20000), 120},
+        {"one long word", QString(100000, u'x'), 5000},
+    };
+    for (const Case& c : cases) {
+        qint64 measured = 0;
+        const MeasureWidth counting = [&measured](const QString& s) {
+            measured += s.size();
+            return Fixed10(s);
+        };
+        const QStringList out = WrapLines({c.line}, c.availableWidth, counting);
+        EXPECT_LE(measured, 2 * c.line.size()) << c.what;
+        EXPECT_EQ(out.join(QString()).remove(u' ').size(), QString(c.line).remove(u' ').size()) << c.what;
+    }
 }
 
 TEST(TextLayoutMultiLine, PlaceholderRules)

@@ -112,6 +112,38 @@ TEST_F(EditLayout, RecordInMillimetresOpensInMillimetres)
     EXPECT_TRUE(dialog.Layout().UsePortrait);
 }
 
+// Millimetres are shown at two decimals, but opening in millimetres and pressing Ok keeps every length
+// as it was, to the thousandth of an inch (Avery 3612's pitch and a width that 2 decimals of mm round).
+TEST_F(EditLayout, OkInMillimetresKeepsUneditedLengths)
+{
+    TCardLayout l;
+    l.UseMM = true;
+    ASSERT_TRUE(PredefinedLayouts::Apply(l, 15));
+    l.Width = 3.543f;
+    l.LeftMargin = 0.312f;
+    Open(l);
+    ASSERT_TRUE(dialog.MMButton->isChecked());
+    EXPECT_EQ(dialog.eCardwidth->text(), "89.99");
+    dialog.OkButtonClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const TCardLayout& r = dialog.Layout();
+    EXPECT_EQ(r.Width, 3.543f);
+    EXPECT_EQ(r.VPitch, l.VPitch);
+    EXPECT_EQ(r.VPitch, 2.496f);
+    EXPECT_EQ(r.LeftMargin, 0.312f);
+    EXPECT_EQ(r.Height, l.Height);
+    EXPECT_EQ(r.TopMargin, l.TopMargin);
+    EXPECT_EQ(r.HPitch, l.HPitch);
+
+    // Switching units back and forth changes nothing either; an edited length is read from its text.
+    dialog.Inchesbutton->setChecked(true);
+    dialog.MMButton->setChecked(true);
+    dialog.eCardHeight->setText("50");
+    dialog.OkButtonClick();
+    EXPECT_EQ(dialog.Layout().VPitch, 2.496f);
+    EXPECT_EQ(dialog.Layout().Height, 1.969f);
+}
+
 TEST_F(EditLayout, LeavingWidthOrHeightRaisesThePitch)
 {
     Open(TCardLayout{});

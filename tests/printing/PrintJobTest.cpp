@@ -179,6 +179,25 @@ TEST_F(PrintJobTest, PanelLeavesPrintingWhenTheJobFails)
     EXPECT_FALSE(report.Printing());
 }
 
+// The report outlives its jobs: a job takes its events off it when it ends, however it ends.
+TEST_F(PrintJobTest, JobDetachesItsEventsFromTheReport)
+{
+    TImageReport report(50.0);
+    for (const bool fails : {false, true}) {
+        {
+            SheetJob job(panel, SheetJobSettings{});
+            if (fails)
+                job.OnCard = [](const QString&) { throw std::runtime_error("device lost"); };
+            try {
+                job.Run(report);
+            } catch (const std::runtime_error&) {
+            }
+        }
+        EXPECT_FALSE(report.OnBeforePrint) << fails;
+        EXPECT_FALSE(report.OnPrint) << fails;
+    }
+}
+
 TEST_F(PrintJobTest, BackgroundFillsTheStandardBoxWhateverTheCardSize)
 {
     QTemporaryDir dir;

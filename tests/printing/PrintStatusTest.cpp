@@ -23,15 +23,20 @@ TEST_F(PrintStatusTest, RunsOneJobAndEndsWithOkAndTheFinalStatus)
     TLabelPrinter window(panel, report, SheetJobSettings{});
     EXPECT_EQ(window.CancelButton->text(), QStringLiteral("Cancel"));
     int cards = 0;
-    window.Job().OnCard = [&cards](const QString&) { ++cards; };
+    QString progress;
+    window.Job().OnCard = [&](const QString&) {
+        ++cards;
+        progress = report.StatusFormat;
+    };
     window.FormActivate();
+    EXPECT_EQ(progress, QStringLiteral("Printing Page %p\r%0\r%1"));
     window.FormActivate();   // activated again when a box closes over it: no second job
     EXPECT_EQ(cards, 10);
     EXPECT_EQ(report.Pages().size(), 1u);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Print Status "));
     EXPECT_EQ(window.CancelButton->text(), QStringLiteral("OK"));
     EXPECT_TRUE(window.Extralabel->text().isEmpty());
-    EXPECT_EQ(report.StatusString(), SheetStatus::Final(true, false, false));
+    EXPECT_EQ(report.StatusString(), QStringLiteral("Print job completed and sent to printer!"));
     EXPECT_FALSE(window.Aborted());
 }
 
@@ -65,7 +70,8 @@ TEST_F(PrintStatusTest, CancelAsksBeforeAbortingAPrint)
         };
         window.FormActivate();
         EXPECT_EQ(window.Aborted(), yes);
-        EXPECT_EQ(report.StatusString(), SheetStatus::Final(true, yes, false));
+        EXPECT_EQ(report.StatusString(), yes ? QStringLiteral("\rBusiness Card Print Canceled!")
+                                             : QStringLiteral("Print job completed and sent to printer!"));
     }
     EXPECT_EQ(dialogs->Texts(ScriptedDialogs::Kind::Question),
               QStringList(2, QStringLiteral("Cancel Business Card Printing?")));
@@ -81,6 +87,24 @@ TEST_F(PrintStatusTest, AFailingJobStillFinishesAndTellsTheError)
     EXPECT_TRUE(window.JobFinished());
     EXPECT_TRUE(dialogs->Messages().contains(QStringLiteral("The printer went away.")));
     EXPECT_FALSE(panel.Printing());
+    // Never reported as done beside the error.
+    EXPECT_TRUE(window.Failed());
+    EXPECT_EQ(report.StatusString(), QStringLiteral("\rBusiness Card Print Failed!"));
+}
+
+// The texts of a preview: its progress format while cards are drawn and the final status.
+TEST_F(PrintStatusTest, PreviewShowsItsProgressAndFinalTexts)
+{
+    TReportFiler filer;
+    SheetJobSettings settings;
+    settings.ToPrinter = false;
+    TLabelPrinter window(panel, filer, settings);
+    QString progress;
+    window.Job().OnCard = [&](const QString&) { progress = filer.StatusFormat; };
+    window.FormActivate();
+    EXPECT_EQ(progress, QStringLiteral("Preparing Preview Page %p\r%0\r%1"));
+    EXPECT_EQ(filer.StatusString(),
+              QStringLiteral("\rBusiness Card preview ready!\r\rNote: To save time, only a single card is previewed"));
 }
 
 } // namespace

@@ -48,17 +48,19 @@ TEST(PrintFineTune, OutOfRangeValuesOnlyMoveBack)
     EXPECT_EQ(dialog.Values().LeftMarginNudge, -19);
 }
 
-TEST(PrintFineTune, RestoreDefaultThenCancelKeepsTheOffsets)
+// The dialog's part of "Restore Default, then Cancel": the working values go back to none and the dialog
+// ends rejected, so the caller keeps its own (the main window's test checks that it does).
+TEST(PrintFineTune, RestoreDefaultResetsTheWorkingValuesAndCancelRejects)
 {
-    const PrinterNudges before{2, -3, 1, 4};
-    TPrintFineTune dialog(before);
+    TPrintFineTune dialog(PrinterNudges{2, -3, 1, 4});
+    dialog.show();
     dialog.RestoreDefaultButton->click();
     EXPECT_EQ(dialog.Values(), PrinterNudges{});
     EXPECT_EQ(dialog.LVerticalSpacing->text(), "None");
+    EXPECT_EQ(dialog.lTopMarginNudge->text(), "None");
     dialog.CancelButton->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.OkButton->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(WarnBottomMargin, TextsWithTheMarginsAppended)

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "surface/ClassRegistry.h"
 #include "surface/SelectionFrame.h"
+#include "support/ScriptedDialogs.h"
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -482,4 +483,48 @@ TEST_F(SurfaceTest, SuspendedPaintingDrawsNothing)
     panel->SetPaintingSuspended(false);
     Render();
     EXPECT_GT(a->paints, painted);
+}
+
+// A stream error in a command of an object's own menu is reported and the program goes on; Cut keeps the
+// object it could not store.
+TEST_F(SurfaceTest, ObjectMenuCommandsReportStreamErrors)
+{
+    ScopedDialogs dialogs;
+    TestBox* box = AddBox(QRect(20, 30, 40, 20));
+    stream.failure = QStringLiteral("Cannot create file Clipbrd.tmp");
+    int reported = 0;
+    for (const char* caption : {"Cut", "Copy", "Clone"}) {
+        QAction* item = nullptr;
+        for (QAction* action : box->PopupMenu()->actions())
+            if (action->text() == QLatin1String(caption))
+                item = action;
+        ASSERT_NE(item, nullptr) << caption;
+        EXPECT_NO_THROW(item->trigger()) << caption;
+        EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), ++reported) << caption;
+        EXPECT_EQ(dialogs->Texts(ScriptedDialogs::Kind::Error).last(), stream.failure) << caption;
+    }
+    Settle();
+    EXPECT_EQ(panel->Objects(), QList<TGGraphicControl*>{box});
+}
+
+// A paste that fails part way keeps what it read: the objects answer the mouse and the card is marked
+// changed; the failure is reported.
+TEST_F(SurfaceTest, PartialPasteKeepsLiveObjectsAndMarksTheCard)
+{
+    ScopedDialogs dialogs;
+    TestBox* a = AddBox(QRect(20, 30, 40, 20));
+    panel->Handle()->SelectObject(a);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    panel->Handle()->ClearSelection();
+    stream.failure = QStringLiteral("Invalid property value");
+    designChanges = 0;
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->Texts(ScriptedDialogs::Kind::Error), QStringList{stream.failure});
+    ASSERT_EQ(panel->ObjectCount(), 2);
+    EXPECT_EQ(designChanges, 1);
+    TGGraphicControl* pasted = panel->Objects().last();
+    EXPECT_TRUE(pasted->OnMouseDown);
+    Press(QPoint(70, 60));
+    Release(QPoint(70, 60), Qt::LeftButton, {}, 10);
+    EXPECT_TRUE(panel->Handle()->IsSelected(pasted));
 }

@@ -23,6 +23,8 @@ void TestBox::Paint()
 
 void FakeStream::Write(const QString& fileName, const QList<QRect>& rects)
 {
+    if (!failure.isEmpty())
+        throw EStreamError(failure);
     stored = rects;
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly))
@@ -72,10 +74,14 @@ void FakeStream::Paste(TGBasePanel& panel, const QString& fileName)
     ++pastes;
     for (const QRect& r : stored)
         Make(panel, r.translated(15, 15), QStringLiteral("Component"));
+    if (!failure.isEmpty())
+        throw EStreamError(failure);
 }
 
 TGGraphicControl* FakeStream::Clone(TGGraphicControl& object)
 {
+    if (!failure.isEmpty())
+        throw EStreamError(failure);
     return Make(*object.Panel(), object.BoundsRect(), QStringLiteral("Component"));
 }
 

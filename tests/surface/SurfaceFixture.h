@@ -45,6 +45,9 @@ public:
     QList<QRect> stored;        // what the last write held
     QList<QRect> savedAll;      // bounds seen by the last SaveAll
     int pastes = 0;
+    // When set, writes and clones fail with this stream error, and a paste fails with it after it has
+    // made its objects (a buffer damaged at the end).
+    QString failure;
 private:
     void Write(const QString& fileName, const QList<QRect>& rects);
     TestBox* Make(TGBasePanel& panel, const QRect& bounds, const QString& prefix);
