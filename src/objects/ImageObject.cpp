@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
+#include <cmath>
 
 TGImage::TGImage(QObject* owner) : TGGraphicControl(owner)
 {
@@ -180,13 +181,24 @@ QImage TGImage::MirroredCopy(const QImage& source, QSize box, bool flip, bool re
     return scaled.mirrored(reverse, flip).convertToFormat(QImage::Format_RGB32);
 }
 
+QSize TGImage::WorkSize(QSize box)
+{
+    const qint64 pixels = qint64(box.width()) * box.height();
+    if (box.isEmpty() || pixels <= kMaxWorkPixels)
+        return box;
+    // A box too large to hold as pixels (a damaged or hostile file) gets a smaller work bitmap, stretched.
+    const double f = std::sqrt(double(kMaxWorkPixels) / double(pixels));
+    return QSize(std::max(1, int(box.width() * f)), std::max(1, int(box.height() * f)));
+}
+
 const QImage& TGImage::WorkBitmap() const
 {
-    const QSize size(Width(), Height());
-    if (m_work.valid && m_work.generation == m_generation && m_work.size == size && m_work.flip == m_flip
+    const QSize box(Width(), Height());
+    if (m_work.valid && m_work.generation == m_generation && m_work.size == box && m_work.flip == m_flip
         && m_work.reverse == m_reverse)
         return m_work.image;
-    m_work = Cached{{}, m_generation, size, m_flip, m_reverse, true};
+    m_work = Cached{{}, m_generation, box, m_flip, m_reverse, true};
+    const QSize size = WorkSize(box);
     if (size.isEmpty())
         return m_work.image;
     if (Mirrored()) {
@@ -211,7 +223,11 @@ void TGImage::Paint()
     if (Panel() && Panel()->PaintingSuspended())
         return;
     TCanvas& canvas = Canvas();
-    canvas.Draw(0, 0, WorkBitmap());
+    const QImage& work = WorkBitmap();
+    if (work.size() == QSize(Width(), Height()))
+        canvas.Draw(0, 0, work);
+    else
+        canvas.StretchDraw(QRect(0, 0, Width(), Height()), work);
     if (m_picture.Empty()) {
         // An empty image shows as a framed white box.
         canvas.Pen().SetColor(clBlack);

@@ -11,6 +11,8 @@ class TGImage : public TGGraphicControl {
     Q_OBJECT
 public:
     static constexpr int kInitialSize = 105;
+    // Largest work bitmap, in pixels; larger boxes get a smaller one, stretched over the box.
+    static constexpr qint64 kMaxWorkPixels = 16LL * 1024 * 1024;
 
     Q_INVOKABLE explicit TGImage(QObject* owner);
 
@@ -60,6 +62,8 @@ public:
     // A stretching copy of source onto a bitmap of the box size, mirrored left-right (reverse) and/or
     // upside down (flip).
     static QImage MirroredCopy(const QImage& source, QSize box, bool flip, bool reverse);
+    // The work bitmap's size for a box: the box itself up to kMaxWorkPixels, else scaled down to that.
+    static QSize WorkSize(QSize box);
 
 private:
     // Runs after every change of the picture and after AutoSize is set.

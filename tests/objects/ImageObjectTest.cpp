@@ -1,6 +1,7 @@
 // Tests of the clip-art image: defaults, AutoSize and Stretch, the browser's result, menu, mirroring, painting,
 // printing and the stored picture.
 #include "graphics/Bitmap.h"
+#include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
 #include "graphics/PictureFiles.h"
 #include "objects/CardObjects.h"
@@ -207,6 +208,19 @@ TEST_F(ImageObjectTest, BrowserListsTheMaskAndKeepsTheBoxesOpposite)
         EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 0);
         browser.SelectFile("c.Wmf");
         EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 1);
+        // A photo becomes a 256-colour bitmap of its size.
+        QImage photo(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+        ASSERT_TRUE(testsupport::writeFile(dir.filePath("photo.jpg"), Jpeg::Encode(photo, 90, nullptr)));
+        browser.SetDirectory(dir.path());
+        browser.SelectFile("photo.jpg");
+        ASSERT_NE(browser.Preview().Bitmap(), nullptr);
+        const QImage held = browser.Preview().Bitmap()->Image();
+        EXPECT_EQ(held.size(), QSize(64, 48));
+        EXPECT_EQ(held.format(), QImage::Format_Indexed8);
+        EXPECT_LE(held.colorCount(), 256);
     }
     QDir::setCurrent(before);
 }
@@ -260,6 +274,11 @@ TEST_F(ImageObjectTest, PaintingEmptyFramedAndMirrored)
     EXPECT_EQ(image->WorkBitmap().cacheKey(), key);
     image->SetWidth(50);
     EXPECT_EQ(image->WorkBitmap().width(), 50);
+    // A box from a hostile file too large to hold as pixels gets a smaller work bitmap of the same shape.
+    const QSize huge = TGImage::WorkSize(QSize(200000, 100000));
+    EXPECT_LE(qint64(huge.width()) * huge.height(), TGImage::kMaxWorkPixels);
+    EXPECT_NEAR(double(huge.width()) / huge.height(), 2.0, 0.01);
+    EXPECT_EQ(TGImage::WorkSize(QSize(300, 200)), QSize(300, 200));
 }
 
 TEST_F(ImageObjectTest, PrintingBitmapMetafileAndEmpty)
