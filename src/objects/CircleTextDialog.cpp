@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

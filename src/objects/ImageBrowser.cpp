@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +21,7 @@ namespace {
 
 constexpr QSize kClientSize(592, 300);
 constexpr QSize kPreviewSize(232, 214);
+constexpr int kFolderColumnWidth = 130;
 
 // Extensions whose read errors are reported (the others just leave the preview empty).
 bool ReportsErrors(const QString& suffix)
@@ -55,6 +56,8 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     for (const QFileInfo& drive : QDir::drives())
         m_drives->addItem(drive.absoluteFilePath());
     m_drives->addItem(QDir::homePath());
+    m_path = new QLabel(this);
+    m_path->setTextFormat(Qt::PlainText);
     m_folders = new QListWidget(this);
     m_folders->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_files = new QListWidget(this);
@@ -90,7 +93,10 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
     connect(help, &QPushButton::clicked, this, &TGImageBrowser::HelpbuttonClick);
 
     auto* lists = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_drives, m_path, m_folders})
+        w->setFixedWidth(kFolderColumnWidth);
     lists->addWidget(m_drives);
+    lists->addWidget(m_path);
     lists->addWidget(m_folders, 1);
     auto* preview = new QVBoxLayout;
     preview->addWidget(m_scroll);
@@ -103,7 +109,7 @@ TGImageBrowser::TGImageBrowser(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(lists, 1);
+    layout->addLayout(lists);
     layout->addWidget(m_files, 1);
     layout->addLayout(preview);
     layout->addLayout(buttons);
@@ -120,6 +126,8 @@ void TGImageBrowser::SetDirectory(const QString& folder)
         return;
     m_folder = dir.absolutePath();
     QDir::setCurrent(m_folder);
+    m_path->setText(QFontMetrics(m_path->font()).elidedText(m_folder, Qt::ElideLeft, m_path->width()));
+    m_path->setToolTip(m_folder);
     m_folders->clear();
     if (!dir.isRoot())
         m_folders->addItem(QStringLiteral(".."));

@@ -53,6 +53,7 @@ private:
     TPicture m_preview;
     bool m_loading = false;
     QComboBox* m_drives = nullptr;
+    QLabel* m_path = nullptr;   // the folder listed
     QListWidget* m_folders = nullptr;
     QListWidget* m_files = nullptr;
     QScrollArea* m_scroll = nullptr;
