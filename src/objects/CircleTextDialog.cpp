@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,14 @@ protected:
 private:
     TGPCircleText& m_sample;
 };
+
+// The colour button shows the colour it stands for.
+void ShowColor(QPushButton& button, TColor color)
+{
+    QPixmap swatch(14, 14);
+    swatch.fill(ColorToQColor(color));
+    button.setIcon(QIcon(swatch));
+}
 
 QString QuarterText(int position) { return QStringLiteral("%1 degrees").arg(position * 90); }
 
@@ -161,6 +171,7 @@ void TCircleTextProperties::FormActivate()
     cbDrawLettersAngled->setChecked(Sample->DrawLettersAngled());
     cbMirrored->setChecked(Sample->Mirror());
     CaptionText->setText(Sample->Caption());
+    ShowColor(*FontColorButton, Sample->Font().Color());
     m_filling = false;
     SampleChanged();
 }
@@ -215,6 +226,7 @@ void TCircleTextProperties::FontColorButtonClick()
     if (!chosen)
         return;
     Sample->Font().SetColor(*chosen);
+    ShowColor(*FontColorButton, *chosen);
     SampleChanged();
 }
 
