@@ -1,5 +1,6 @@
 // Benchmarks of the picture layer: the 256-colour JPEG decode of a 12-megapixel photo next to djpeg itself.
 #include "graphics/Jpeg.h"
+#include "BenchSupport.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,35 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-
-// A 12-megapixel photo-like picture (smooth gradients with texture), encoded once at quality 90.
-const QByteArray& TwelveMegapixelJpeg()
-{
-    static const QByteArray jpeg = [] {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        for (int y = 0; y < kHeight; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < kWidth; ++x)
-                line[x] = qRgb((x * 255) / kWidth, (y * 255) / kHeight, ((x / 7) ^ (y / 5)) & 0xFF);
-        }
-        return Jpeg::Encode(image, 90, nullptr);
-    }();
-    return jpeg;
-}
-
-QString TwelveMegapixelFile()
-{
-    static const QString path = [] {
-        const QString p = QDir::temp().filePath(QStringLiteral("kestrion-bench-12mp.jpg"));
-        QFile file(p);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(TwelveMegapixelJpeg());
-        return p;
-    }();
-    return path;
-}
+using benchsupport::TwelveMegapixelFile;
+using benchsupport::TwelveMegapixelJpeg;
 
 void BM_JpegQuantisedDecode12MP(benchmark::State& state)
 {

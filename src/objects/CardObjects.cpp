@@ -1,5 +1,7 @@
 // Registers every card object kind, its stored properties and its drawing tool, and installs the object stream.
 #include "objects/CardObjects.h"
+#include "objects/CircleTextObjects.h"
+#include "objects/ImageObjects.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
@@ -11,5 +13,7 @@ void RegisterCardObjects()
     InstallObjectFiler();
     ShapeObjects::RegisterShapeObjects();
     TextObjects::RegisterTextObjects();
+    ImageObjects::RegisterImageObjects();
+    CircleTextObjects::RegisterCircleTextObjects();
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }
