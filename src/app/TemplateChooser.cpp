@@ -27,6 +27,7 @@ const QString kNote = QStringLiteral(
 constexpr int kClientWidth = 589;
 constexpr int kClientHeight = 424;
 constexpr int kPreviewMargin = 8;
+constexpr int kListWidth = 180;   // leaves the preview room for a whole 3.5-inch card
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -134,7 +135,8 @@ void TSelectPreviewTemplate::BuildControls()
     bottom->addWidget(cancel);
     bottom->addWidget(ok);
     grid->addLayout(bottom, 4, 0, 1, 2);
-    grid->setColumnMinimumWidth(0, 170);
+    for (QListWidget* list : {m_files, m_fonts})
+        list->setFixedWidth(kListWidth);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
     grid->setRowStretch(3, 1);
