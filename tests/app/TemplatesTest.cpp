@@ -2,6 +2,7 @@
 #include "BatchExportTestProcess.h"
 #include "MainWindowFixture.h"
 #include "app/CardDocument.h"
+#include "app/CommandLine.h"
 #include "app/TemplateChooser.h"
 #include "objects/CardTextLabel.h"
 #include "objects/TextLabel.h"
@@ -286,4 +287,24 @@ TEST(ShippedTemplates, BuildAndKeepTheirTextOnTheCard)
         }
     }
     EXPECT_GE(vertical, 4);
+}
+
+TEST(FromTemplateBatch, CommandLine)
+{
+    const CommandLine cl = ParseCommandLine(
+        {QStringLiteral("--home"), QStringLiteral("H"), QStringLiteral("--from-template"), QStringLiteral("t.qlft"),
+         QStringLiteral("--font"), QStringLiteral("Liberation Serif"), QStringLiteral("out.QLF")});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_EQ(cl.mode, CommandLine::Mode::FromTemplate);
+    EXPECT_EQ(cl.templateFile, QStringLiteral("t.qlft"));
+    EXPECT_EQ(cl.font, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(cl.output, QStringLiteral("out.QLF"));
+    EXPECT_TRUE(cl.IsBatch());
+    const QStringList bad[] = {{QStringLiteral("--font"), QStringLiteral("Arial"), QStringLiteral("card.QLF")},
+                               {QStringLiteral("--from-template"), QStringLiteral("t.qlft")},
+                               {QStringLiteral("--from-template")},
+                               {QStringLiteral("--from-template"), QStringLiteral("t.qlft"), QStringLiteral("a.QLF"),
+                                QStringLiteral("b.QLF")}};
+    for (const QStringList& args : bad)
+        EXPECT_FALSE(ParseCommandLine(args).error.isEmpty()) << args.join(u' ').toStdString();
 }
