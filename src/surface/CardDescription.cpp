@@ -8,9 +8,12 @@
 #include "surface/ClassRegistry.h"
 #include "surface/PropertyTable.h"
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace CardDescription {
 
@@ -198,13 +201,6 @@ TGGraphicControl* Create(TGBusinessCardPanel32& panel, const QString& className,
 
 // ---- Sections -------------------------------------------------------------------------------------------
 
-struct ShapeEntry {
-    QRect box;
-    int shape, brushStyle, penWidth;
-    bool transparent;
-    TColor brushColor, penColor;
-};
-
 std::optional<ShapeEntry> ReadShape(const Reader& r, const QString& s)
 {
     const std::optional<QRect> box = r.Bounds(s);
@@ -221,7 +217,7 @@ std::optional<ShapeEntry> ReadShape(const Reader& r, const QString& s)
     return e;
 }
 
-void BuildShape(TGBusinessCardPanel32& panel, const ShapeEntry& e)
+void BuildEntry(TGBusinessCardPanel32& panel, const ShapeEntry& e)
 {
     TGGraphicControl* o = Create(panel, Classes().shape, e.box);
     if (!o)
@@ -233,12 +229,6 @@ void BuildShape(TGBusinessCardPanel32& panel, const ShapeEntry& e)
     SetProp(*o, "Pen.Width", e.penWidth);
     SetProp(*o, "Brush.Style", e.brushStyle);
 }
-
-struct LineEntry {
-    QRect box;
-    TColor penColor;
-    int penWidth, lineStyle;
-};
 
 std::optional<LineEntry> ReadLine(const Reader& r, const QString& s)
 {
@@ -253,7 +243,7 @@ std::optional<LineEntry> ReadLine(const Reader& r, const QString& s)
     return e;
 }
 
-void BuildLine(TGBusinessCardPanel32& panel, const LineEntry& e)
+void BuildEntry(TGBusinessCardPanel32& panel, const LineEntry& e)
 {
     TGGraphicControl* o = Create(panel, Classes().line, e.box);
     if (!o)
@@ -262,21 +252,6 @@ void BuildLine(TGBusinessCardPanel32& panel, const LineEntry& e)
     SetProp(*o, "Pen.Width", e.penWidth);
     SetProp(*o, "LineStyle", e.lineStyle);
 }
-
-struct LabelEntry {
-    QRect box;
-    QString caption;
-    int fontSize;
-    QString fontName;
-    TColor fontColor;
-    TFontStyles fontStyle;
-    int alignment, depthHighlight, depthShadow, directionHighlight, directionShadow;
-    TColor colorHighlight, colorShadow;
-    int angle;
-    bool transparent;
-    TColor backColor;
-    int borderStyle;
-};
 
 std::optional<LabelEntry> ReadLabel(const Reader& r, const QString& s)
 {
@@ -316,13 +291,13 @@ QString LabelCaption(const LabelEntry& e, int personalIndex, const QStringList& 
     return TrimBlank(caption).isEmpty() ? Placeholder(personalIndex) : caption;
 }
 
-void BuildLabel(TGBusinessCardPanel32& panel, const LabelEntry& e, int personalIndex)
+void BuildEntry(TGBusinessCardPanel32& panel, const LabelEntry& e)
 {
     TGGraphicControl* o = Create(panel, Classes().label, e.box,
                                  [](TGGraphicControl& label) { SetProp(label, "Caption", QString()); });
     if (!o)
         return;
-    SetProp(*o, "Caption", LabelCaption(e, personalIndex, panel.PersonalInformation()));
+    SetProp(*o, "Caption", LabelCaption(e, e.personalIndex, panel.PersonalInformation()));
     TFont& font = o->Font();
     font.SetSize(e.fontSize);
     font.SetName(e.fontName);
@@ -341,16 +316,14 @@ void BuildLabel(TGBusinessCardPanel32& panel, const LabelEntry& e, int personalI
     SetProp(*o, "BorderStyle", e.borderStyle);
 }
 
-// The logo place is always half an inch square; the stored size only says whether there is one.
-void BuildLogo(TGBusinessCardPanel32& panel, const QRect& stored, int ppi)
+void BuildEntry(TGBusinessCardPanel32& panel, const LogoEntry& e)
 {
-    const int side = ppi / 2;
-    TGGraphicControl* o = Create(panel, Classes().image, QRect(stored.topLeft(), QSize(side, side)));
+    TGGraphicControl* o = Create(panel, Classes().image, QRect(e.topLeft, QSize(e.side, e.side)));
     if (!o)
         return;
     SetProp(*o, "BorderStyle", 0);
     TPicture picture;
-    picture.SetGraphic(std::make_unique<TBitmap>(LogoPlaceholder(side, ppi)));
+    picture.SetGraphic(std::make_unique<TBitmap>(LogoPlaceholder(e.side, Screen::PixelsPerInch())));
     SetProp(*o, "Picture.Data", picture.SaveData());
 }
 
@@ -471,9 +444,45 @@ QString Placeholder(int personalIndex)
     return QStringLiteral("<%1>").arg(PersonalSections().value(personalIndex));
 }
 
+// Every section a description reads, in reading order.
+static const QStringList& SectionNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const char* kind : {"Shape", "Line"})
+            for (int n = 1; n <= kMaxNumbered; ++n)
+                list << QString::fromLatin1(kind) + QString::number(n);
+        list << PersonalSections();
+        for (int n = 1; n <= kMaxNumbered; ++n)
+            list << QStringLiteral("Label") + QString::number(n);
+        return list << kLogo << kCardData;
+    }();
+    return names;
+}
+
 ValueLookup LookupIn(const ProfileText& text)
 {
-    return [&text](const QString& section, const QString& key) { return text.Value(section, key); };
+    // A description is asked for some nine hundred keys, so the values of the sections it reads are indexed
+    // once; the first occurrence of a key wins, as in the profile text.
+    static const QSet<QString> known = [] {
+        QSet<QString> set;
+        for (const QString& name : SectionNames())
+            set.insert(name.toLower());
+        return set;
+    }();
+    auto index = std::make_shared<QHash<QString, QString>>();
+    for (const QString& section : text.Sections()) {
+        const QString name = section.toLower();
+        if (!known.contains(name) || index->contains(name))
+            continue;
+        index->insert(name, QString());   // marks the section as indexed
+        for (const auto& [key, value] : text.Values(section))
+            index->insert(name + u'\n' + key.toLower(), value);
+    }
+    return [index](const QString& section, const QString& key) -> std::optional<QString> {
+        const auto it = index->constFind(section.toLower() + u'\n' + key.toLower());
+        return it == index->cend() ? std::nullopt : std::optional<QString>(*it);
+    };
 }
 
 QString ColorText(TColor color)
@@ -572,7 +581,37 @@ QImage LogoPlaceholder(int side, int ppi)
     return image;
 }
 
-QString Build(TGBusinessCardPanel32& panel, const ValueLookup& lookup)
+Parsed Parse(const ValueLookup& lookup, int ppi)
+{
+    Parsed parsed;
+    const Reader r(lookup, ppi);
+    auto numbered = [](const char* kind, int n) { return QString::fromLatin1(kind) + QString::number(n); };
+    try {
+        for (int n = 1; n <= kMaxNumbered; ++n)
+            if (const auto e = ReadShape(r, numbered("Shape", n)))
+                parsed.entries.emplace_back(*e);
+        for (int n = 1; n <= kMaxNumbered; ++n)
+            if (const auto e = ReadLine(r, numbered("Line", n)))
+                parsed.entries.emplace_back(*e);
+        for (int i = 0; i < PersonalSections().size(); ++i)
+            if (auto e = ReadLabel(r, PersonalSections()[i])) {
+                e->personalIndex = i;
+                parsed.entries.emplace_back(*e);
+            }
+        for (int n = 1; n <= kMaxNumbered; ++n)
+            if (const auto e = ReadLabel(r, numbered("Label", n)))
+                parsed.entries.emplace_back(*e);
+        if (const auto logo = r.Bounds(kLogo))
+            parsed.entries.emplace_back(LogoEntry{logo->topLeft(), ppi / 2});
+        parsed.portrait = r.Boolean(kCardData, QStringLiteral("Portrait Mode"), false);
+        parsed.background = r.String(kCardData, QStringLiteral("Background File"), QString());
+    } catch (const EDescriptionError& e) {
+        parsed.error = QString::fromStdString(e.what());
+    }
+    return parsed;
+}
+
+QString BuildParsed(TGBusinessCardPanel32& panel, const Parsed& parsed)
 {
     struct Resume {
         TGBusinessCardPanel32& panel;
@@ -583,24 +622,17 @@ QString Build(TGBusinessCardPanel32& panel, const ValueLookup& lookup)
         }
     } resume{panel};
     panel.SetPaintingSuspended(true);
-    const Reader r(lookup, Screen::PixelsPerInch());
-    auto numbered = [](const char* kind, int n) { return QString::fromLatin1(kind) + QString::number(n); };
-    for (int n = 1; n <= kMaxNumbered; ++n)
-        if (const auto e = ReadShape(r, numbered("Shape", n)))
-            BuildShape(panel, *e);
-    for (int n = 1; n <= kMaxNumbered; ++n)
-        if (const auto e = ReadLine(r, numbered("Line", n)))
-            BuildLine(panel, *e);
-    for (int i = 0; i < PersonalSections().size(); ++i)
-        if (const auto e = ReadLabel(r, PersonalSections()[i]))
-            BuildLabel(panel, *e, i);
-    for (int n = 1; n <= kMaxNumbered; ++n)
-        if (const auto e = ReadLabel(r, numbered("Label", n)))
-            BuildLabel(panel, *e, -1);
-    if (const auto logo = r.Bounds(kLogo))
-        BuildLogo(panel, *logo, r.Ppi());
-    panel.SetVerticalCard(r.Boolean(kCardData, QStringLiteral("Portrait Mode"), false));
-    return r.String(kCardData, QStringLiteral("Background File"), QString());
+    for (const Entry& entry : parsed.entries)
+        std::visit([&panel](const auto& e) { BuildEntry(panel, e); }, entry);
+    if (!parsed.error.isEmpty())
+        throw EDescriptionError(parsed.error.toStdString());
+    panel.SetVerticalCard(parsed.portrait);
+    return parsed.background;
+}
+
+QString Build(TGBusinessCardPanel32& panel, const ValueLookup& lookup)
+{
+    return BuildParsed(panel, Parse(lookup, Screen::PixelsPerInch()));
 }
 
 ProfileText Describe(TGBusinessCardPanel32& panel, const QString& backgroundFileName)

@@ -3,11 +3,14 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 class ProfileText;
 class TGBusinessCardPanel32;
@@ -38,6 +41,53 @@ QString Placeholder(int personalIndex);
 // A value as the profile routines read it: the trimmed text after "=", nothing when the key is missing.
 using ValueLookup = std::function<std::optional<QString>(const QString& section, const QString& key)>;
 ValueLookup LookupIn(const ProfileText& text);
+
+// The values of one described object, as read.
+struct ShapeEntry {
+    QRect box;
+    int shape, brushStyle, penWidth;
+    bool transparent;
+    TColor brushColor, penColor;
+};
+struct LineEntry {
+    QRect box;
+    TColor penColor;
+    int penWidth, lineStyle;
+};
+struct LabelEntry {
+    QRect box;
+    QString caption;
+    int fontSize;
+    QString fontName;
+    TColor fontColor;
+    TFontStyles fontStyle;
+    int alignment, depthHighlight, depthShadow, directionHighlight, directionShadow;
+    TColor colorHighlight, colorShadow;
+    int angle;
+    bool transparent;
+    TColor backColor;
+    int borderStyle;
+    int personalIndex = -1;   // the personal section's index, -1 for a free-text label
+};
+// The logo place: always half an inch square, whatever size the description stores.
+struct LogoEntry {
+    QPoint topLeft;
+    int side;
+};
+using Entry = std::variant<ShapeEntry, LineEntry, LabelEntry, LogoEntry>;
+
+// A description as read at a screen resolution: the objects back to front, the card data, and the first bad
+// value (the objects of the sections before it are kept).
+struct Parsed {
+    std::vector<Entry> entries;
+    bool portrait = false;
+    QString background;
+    QString error;
+};
+Parsed Parse(const ValueLookup& lookup, int ppi);
+// Builds parsed objects on the panel (painting suspended meanwhile), then sets its vertical-card flag and
+// returns the background file name; throws EDescriptionError after building when the description had a bad value.
+QString BuildParsed(TGBusinessCardPanel32& panel, const Parsed& parsed);
 
 // Builds the described objects on the panel (which the caller has cleared) and sets its vertical-card flag;
 // returns the background file name. Painting is suspended meanwhile and resumed also when a value is bad
