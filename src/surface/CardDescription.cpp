@@ -135,11 +135,10 @@ public:
             const int v = Ranged(section, QString::fromLatin1(key), 0, -kMaxCoordinate, kMaxCoordinate);
             return ScaleFromStored(v, m_ppi);
         };
-        const int left = coordinate("Left"), top = coordinate("Top");
-        const int width = coordinate("Width"), height = coordinate("Height");
+        const int width = coordinate("Width");   // first: most sections a description names are missing
         if (width == 0)
             return std::nullopt;
-        return QRect(left, top, width, height);
+        return QRect(coordinate("Left"), coordinate("Top"), width, coordinate("Height"));
     }
     int Ppi() const { return m_ppi; }
 
