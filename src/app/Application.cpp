@@ -3,6 +3,7 @@
 #include "app/BatchDialogs.h"
 #include "app/BatchExport.h"
 #include "app/BatchPrint.h"
+#include "app/BatchTemplate.h"
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
 #include "app/SingleInstance.h"
@@ -121,6 +122,8 @@ int RunKestrion(int argc, char** argv)
         return BatchExport::RunResave(cl);
     case CommandLine::Mode::PrintPdf:
         return BatchPrint::RunPrintPdf(cl);
+    case CommandLine::Mode::FromTemplate:
+        return BatchTemplate::RunFromTemplate(cl);
     case CommandLine::Mode::Designer:
     case CommandLine::Mode::Help:
         break;

@@ -48,6 +48,10 @@ struct Parser {
             return setMode(M::Resave, a);
         if (a == QLatin1String("--demo"))
             return setMode(M::Demo, a) && takeValue(a, cl.output);
+        if (a == QLatin1String("--from-template"))
+            return setMode(M::FromTemplate, a) && takeValue(a, cl.templateFile);
+        if (a == QLatin1String("--font"))
+            return takeValue(a, cl.font);
         if (a == QLatin1String("--help") || a == QLatin1String("-h"))
             return setMode(M::Help, a);
         if (a == QLatin1String("--outline")) {
@@ -79,12 +83,19 @@ struct Parser {
             return fail(QStringLiteral("--sheets and --outline belong to --print-pdf"));
         if (cl.border && cl.mode != M::Export)
             return fail(QStringLiteral("--border belongs to --export"));
+        if (!cl.font.isEmpty() && cl.mode != M::FromTemplate)
+            return fail(QStringLiteral("--font belongs to --from-template"));
         switch (cl.mode) {
         case M::Resave:
             if (positional.size() != 2)
                 return fail(QStringLiteral("--resave needs IN.QLF and OUT.QLF"));
             cl.document = positional[0];
             cl.output = positional[1];
+            return true;
+        case M::FromTemplate:
+            if (positional.size() != 1)
+                return fail(QStringLiteral("--from-template needs TEMPLATE.qlft and OUT.QLF"));
+            cl.output = positional[0];
             return true;
         case M::PrintPdf:
         case M::Export:
@@ -131,5 +142,6 @@ QString CommandLineUsage()
         "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
         "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
+        "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"
         "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 struct CommandLine {
-    enum class Mode { Designer, PrintPdf, Export, Resave, Demo, Help };
+    enum class Mode { Designer, PrintPdf, Export, Resave, Demo, Help, FromTemplate };
     Mode mode = Mode::Designer;
     QString home;        // --home DIR
     QString document;    // FILE.QLF (the input of every mode that takes one)
@@ -12,6 +12,8 @@ struct CommandLine {
     int sheets = 1;      // --sheets N
     bool outline = false;   // --outline
     bool border = false;    // --border
+    QString templateFile;   // --from-template TEMPLATE.qlft
+    QString font;           // --font NAME (with --from-template)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

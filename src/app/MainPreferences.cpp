@@ -79,12 +79,15 @@ void TMainScreen::SaveLayoutPreferences()
     ini.EndUpdate();
 }
 
-void TMainScreen::LoadPersonalInformation()
+void TMainScreen::LoadPersonalInformation() { PersonalValues = ReadPersonalValues(); }
+
+QStringList TMainScreen::ReadPersonalValues()
 {
     const Profile ini = Preferences();
-    PersonalValues.clear();
+    QStringList values;
     for (const char* key : kPersonalKeys)
-        PersonalValues << ini.ReadString(kPersonal, QString::fromLatin1(key));
+        values << ini.ReadString(kPersonal, QString::fromLatin1(key));
+    return values;
 }
 
 void TMainScreen::SavePersonalInformation()

@@ -94,6 +94,11 @@ public:
     // so nothing is lost).
     bool CheckSaveNeeded();
     void OpenRecent(const QString& path);
+    // Templates (MainTemplates.cpp).
+    void NewFromTemplate1Click();
+    void WriteIniClick();
+    // The file name "--------Write Ini------" proposes: "Template.QLFT", or the document's name as ".QLFT".
+    QString ProposedTemplateName() const;
     // The name Save As proposes for a card that was never saved ("BC0001.QLF" ...), empty when all are taken.
     static QString ProposedFileName(const QString& savedFolder);
     QString SavedFolder() const;
@@ -108,6 +113,8 @@ public:
     void LoadLayoutPreferences();
     void SaveLayoutPreferences();
     void LoadPersonalInformation();
+    // The ten personal values as the preferences file holds them.
+    static QStringList ReadPersonalValues();
     void SavePersonalInformation();
     void SetDefaultFontCaption();
     void mnuDefaultFontClick();

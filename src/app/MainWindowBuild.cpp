@@ -94,7 +94,7 @@ void TMainScreen::BuildMenus()
     using M = TMainScreen;
     const std::vector<MenuItem> file = {
         {"mnuNew", "&New - Blank", &M::New1Click},
-        {"mnuNewFromTemplate", "New - Select From Templates"},
+        {"mnuNewFromTemplate", "New - Select From Templates", &M::NewFromTemplate1Click},
         {"mnuOpen", "&Open", &M::Open1Click},
         {"mnuDelete", "&Delete", &M::Delete1Click, {}, true},
         {"mnuSave", "Save", &M::mnuSaveClick, QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -107,7 +107,7 @@ void TMainScreen::BuildMenus()
         {"mnuPrinterSetup", "Printer S&etup", &M::mnuPrinterSetupClick},
         {"mnuPrinterFineTuning", "Printer Fine &Tuning", &M::mnuPrinterFineTuningClick},
         {"mnuPrintOutline", "Print O&utline Test Page", &M::mnuPrintOutlineClick},
-        {"mnuWriteIni", "--------Write Ini------", nullptr, {}, true},
+        {"mnuWriteIni", "--------Write Ini------", &M::WriteIniClick, {}, true},
         {"Exit1", "E&xit", &M::Exit1Click},
     };
     const std::vector<MenuItem> edit = {

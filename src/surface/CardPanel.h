@@ -39,6 +39,13 @@ public:
     // without grips; no grid, outline or Picture.
     QImage RenderToBitmap();
 
+    // Card description files (CardDescription.cpp). Building adds the described objects to the cleared
+    // card, sets the vertical-card flag and returns the background file name; a bad value throws
+    // EDescriptionError after the objects before it were built. Writing describes the card front to back
+    // at 96 pixels per inch and zoom 1 and replaces the file whole (EProfileError when it cannot).
+    QString BuildFromDescription(const QString& fileName);
+    void WriteDescription(const QString& fileName, const QString& backgroundFileName);
+
 private:
     TLPanelState m_panelState = psPointing;
     QStringList m_personal;
