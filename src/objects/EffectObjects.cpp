@@ -1,6 +1,8 @@
 // Registration of the effect objects (effect shape and effect text): stream classes, property tables and tools.
 #include "objects/EffectObjects.h"
 #include "objects/EffectShape.h"
+#include "objects/EffectText.h"
+#include "objects/TextProperties.h"
 #include "surface/CardPanel.h"
 #include "surface/ClassRegistry.h"
 #include "surface/PropertyTable.h"
@@ -14,6 +16,12 @@ const TEnumType kGPShapeTypeType{QStringLiteral("TGPShapeType"),
 // The effect shape's own surface kinds (the effect text has a list of its own with the same names).
 const TEnumType kShapeSurfaceType{QStringLiteral("TSurfaceType"),
                                   {"stBrushTransparent", "stBrushPattern", "stBrushImage", "stGradientFill"}};
+
+// The effect text's surface kinds: the same identifiers as the shape's, other ordinals.
+const TEnumType kTextSurfaceType{QStringLiteral("TSurfaceType"),
+                                 {"stNormal", "stBrushTransparent", "stBrushImage", "stGradientFill"}};
+const TEnumType kShadowOrientationType{QStringLiteral("TShadowOrientation"),
+                                       {"sdNone", "sdRight", "sdLeft", "sdDownRight", "sdDownLeft", "sdDown"}};
 
 namespace EffectObjects {
 
@@ -61,6 +69,33 @@ void RegisterShapeTable()
     PropertyTables::Register(T::staticMetaObject, std::move(table));
 }
 
+void RegisterTextTable()
+{
+    using T = TGSuperText;
+    TPropertyTable table;
+    TPropertyTableBuilder<T> b(table);
+    b.Integer("ShadowDepth", &T::ShadowDepth, &T::SetShadowDepth, 0)
+        .Enumeration<SuperText::TShadowOrientation>("ShadowOrientation", kShadowOrientationType,
+                                                    &T::ShadowOrientation, &T::SetShadowOrientation,
+                                                    SuperText::sdDownRight)
+        .Color("Shadowcolor", &T::Shadowcolor, &T::SetShadowcolor, clGray)
+        .Enumeration<TBorderStyle>("BorderStyle", kBorderStyleType, &T::BorderStyle, &T::SetBorderStyle)
+        .Boolean("ControlTransparent", &T::ControlTransparent, &T::SetControlTransparent)
+        .Color("BGColor", &T::BGColor, &T::SetBGColor)
+        .String("Caption", &T::Caption, &T::SetCaption);
+    AddFontProperties(b.SubObject("Font"), [](T& o) -> TFont& { return o.Font(); });
+    b.Enumeration<TFillDirection>("FillDirection", kFillDirectionType, &T::FillDirection, &T::SetFillDirection)
+        .Color("GradientToColor", &T::GradientToColor, &T::SetGradientToColor)
+        .Color("GradientFromColor", &T::GradientFromColor, &T::SetGradientFromColor);
+    AddImageData(b.SubObject("Image"));
+    b.Color("OutlineColor", &T::OutlineColor, &T::SetOutlineColor)
+        .Enumeration<TPenStyle>("OutlineStyle", kPenStyleType, &T::OutlineStyle, &T::SetOutlineStyle)
+        .Integer("OutlineWidth", &T::OutlineWidth, &T::SetOutlineWidth)
+        .Enumeration<SuperText::TSurfaceType>("SurfaceType", kTextSurfaceType, &T::SurfaceType, &T::SetSurfaceType)
+        .String("LastBitmapFileNameandPath", &T::LastBitmapFileNameandPath, &T::SetLastBitmapFileNameandPath);
+    PropertyTables::Register(T::staticMetaObject, std::move(table));
+}
+
 void RegisterTools()
 {
     TGClassRegistry::Tool shape;
@@ -70,6 +105,13 @@ void RegisterTools()
         return true;   // Cancel keeps the new object with its first values
     };
     TGClassRegistry::Instance().RegisterTool(psRurevArara, shape);
+    TGClassRegistry::Tool text;
+    text.className = QStringLiteral("TGSuperText");
+    text.openEditor = [](TGGraphicControl& o, TGBasePanel&) {
+        static_cast<TGSuperText&>(o).PropertiesClick();
+        return true;
+    };
+    TGClassRegistry::Instance().RegisterTool(psSuperText, text);
 }
 
 } // namespace
@@ -78,7 +120,9 @@ void RegisterEffectObjects()
 {
     TGClassRegistry& registry = TGClassRegistry::Instance();
     registry.Register<TRurevArara>();
+    registry.Register<TGSuperText>();
     RegisterShapeTable();
+    RegisterTextTable();
     RegisterTools();
 }
 

@@ -72,7 +72,7 @@ void TRurevAraraProperties::BuildControls()
     ScrollBox1 = new TObjectPreview(sampleBox);
     ScrollBox1->SetObject(m_sample.get());
     ScrollBox1->SetOffset(QPoint(10, 10));
-    ScrollBox1->setMinimumSize(kSampleSize + 20, kSampleSize + 20);
+    ScrollBox1->setMinimumSize(2 * kSampleSize, 3 * kSampleSize);
     sampleLayout->addWidget(ScrollBox1);
     columns->addWidget(sampleBox, 1);
 
