@@ -497,3 +497,28 @@ TEST_F(EffectShapeFixture, DialogEditsASampleAndOkCopiesItBack)
     EXPECT_EQ(o->LastBitmapFileNameandPath(), dir.filePath(QStringLiteral("Water.bmp")));
     EXPECT_EQ(o->Width(), 80);
 }
+
+TEST_F(EffectShapeFixture, ToolsCreateBothEffectObjectsAndCancelKeepsTheFirstValues)
+{
+    QWidget window;
+    TGBusinessCardPanel32 panel(&window);
+    panel.resize(336, 192);
+    int opened = 0;
+    TextObjectsUi::SetDialogRunner([&](QDialog&) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    panel.SetPanelState(psRurevArara);
+    panel.CreateObject(TRect{20, 20, 120, 90});
+    panel.SetPanelState(psSuperText);
+    panel.CreateObject(TRect{20, 100, 200, 150});
+    TextObjectsUi::SetDialogRunner({});
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(panel.ObjectCount(), 2);
+    const auto* shape = dynamic_cast<TRurevArara*>(panel.Objects()[0]);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Shape(), gstStar);
+    EXPECT_EQ(shape->Width(), 100);
+    EXPECT_EQ(panel.Objects()[1]->ClassName(), QStringLiteral("TGSuperText"));
+    EXPECT_TRUE(panel.HasEffectObjects());
+}
