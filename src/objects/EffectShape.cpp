@@ -6,6 +6,8 @@
 #include "objects/TextObjectsUi.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
+#include <QPaintDevice>
+#include <QPainter>
 #include <cmath>
 
 using namespace EffectShapeGeometry;
@@ -325,6 +327,32 @@ void TRurevArara::DrawFigure(TCanvas& canvas, const Box& r)
 
 void TRurevArara::ClipFigure(TCanvas& canvas, const Box& r)
 {
+    // A figure far larger than any screen (a size read from a file) is cut to the visible part first, so
+    // that making its region stays quick.
+    constexpr int kLargeFigure = 4096;
+    QPaintDevice* device = canvas.Painter() ? canvas.Painter()->device() : nullptr;
+    if (device && (r.W() > kLargeFigure || r.H() > kLargeFigure)) {
+        QPainterPath figure;
+        const QRectF box(r.L, r.T, r.W(), r.H());
+        switch (m_shape) {
+        case gstRectangle: figure.addRect(box); break;
+        case gstEllipse: figure.addEllipse(box); break;
+        case gstRoundRect: {
+            const double c = TGLabelShapes::CornerSize(Width(), Height(), m_roundPerc) / 2.0;
+            figure.addRoundedRect(box, c, c);
+            break;
+        }
+        default:
+            figure.addPolygon(QPolygonF(FigurePoints(m_shape, r, Star())));
+            figure.closeSubpath();
+            figure.setFillRule(Qt::WindingFill);
+            break;
+        }
+        QPainterPath visible;
+        visible.addRect(QRectF(-canvas.Origin(), QSizeF(device->width(), device->height())).adjusted(-2, -2, 2, 2));
+        canvas.ClipPolygon(figure.intersected(visible).toFillPolygon().toPolygon(), fmWinding);
+        return;
+    }
     switch (m_shape) {
     case gstRectangle:
         canvas.ClipRect(r.L, r.T, r.R, r.B);

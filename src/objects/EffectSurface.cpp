@@ -14,6 +14,10 @@ namespace EffectSurface {
 namespace {
 
 constexpr int kBands = 256;
+// Largest picture an effect object builds or composes, in pixels: sizes come from card files.
+constexpr qint64 kMaxPixels = 32 * 1024 * 1024;
+
+bool Affordable(qint64 w, qint64 h) { return w >= 1 && h >= 1 && w * h <= kMaxPixels; }
 
 QRgb ToRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -45,9 +49,11 @@ int BandEdge(int i, int n) { return MulDiv(i, n, kBands); }
 
 QImage BuildGradient(int w, int h, TColor from, TColor to, TFillDirection direction)
 {
-    if (w < 1 || h < 1)
+    if (!Affordable(w, h))
         return {};
     QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
     const GradientEnds ends = Ends(from, to, direction);
     const bool across = direction == gdLeft || direction == gdRight;
     if (across) {
@@ -74,7 +80,7 @@ QImage BuildGradient(int w, int h, TColor from, TColor to, TFillDirection direct
 
 QImage BuildSolid(int w, int h, TColor color)
 {
-    if (w < 1 || h < 1)
+    if (!Affordable(w, h))
         return {};
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(ToRgb(ResolveColor(color)));
@@ -90,13 +96,13 @@ QSize ZoomedTile(const QImage& image, float zoom)
 
 void TileFill(TCanvas& canvas, const QImage& image, int w, int h, QSize tile)
 {
-    if (image.isNull() || image.width() < 1 || image.height() < 1 || tile.width() < 1 || tile.height() < 1)
+    if (image.isNull() || !Affordable(tile.width(), tile.height()) || w < 1 || h < 1)
         return;
-    // The stretched tile is made once per fill; each tile is then a plain copy.
+    // A texture brush repeats the (stretched) tile from the object's corner over the visible part only.
     const QImage piece = tile == image.size() ? image : image.scaled(tile, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (int y = 0; y < h; y += tile.height())
-        for (int x = 0; x < w; x += tile.width())
-            canvas.Draw(x, y, piece);
+    QPainterPath area;
+    area.addRect(0, 0, w, h);
+    canvas.FillPathWith(area, QBrush(piece));
 }
 
 // ---------------------------------------------------------------- printing
@@ -149,11 +155,22 @@ void PrintTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image
     if (tw < 1 || th < 1)
         return;
     const QRect area = FillArea(ctx, p);
+    if (!Affordable(tw, th))
+        return;
+    if (!Affordable(area.width(), area.height())) {
+        // Too large to compose: the same tiles through a pattern brush.
+        ctx.report->SetBrush(clWhite, Qt::SolidPattern,
+                             image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        ctx.report->FillRectDevice(area);
+        return;
+    }
     const QString key = QStringLiteral("tile %1 %2x%3 %4x%5").arg(image.cacheKey()).arg(tw).arg(th)
                             .arg(area.width()).arg(area.height());
     if (cache.key != key || cache.image.isNull()) {
         // One picture per object instead of a picture per tile: the same pixels, far fewer page objects.
         QImage composed(area.size(), QImage::Format_RGB32);
+        if (composed.isNull())
+            return;
         composed.fill(Qt::white);
         const QImage piece = image.convertToFormat(QImage::Format_RGB32)
                                  .scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -171,6 +188,19 @@ void PrintGradient(const PrintContext& ctx, const QRect& p, TColor from, TColor 
                    PrintCache& cache)
 {
     const QRect area = FillArea(ctx, p);
+    if (!Affordable(area.width(), area.height())) {
+        // Too large to compose: the 256 bands as rectangles.
+        const GradientEnds ends = Ends(from, to, direction);
+        const bool across = direction == gdLeft || direction == gdRight;
+        for (int i = 0; i < kBands; ++i) {
+            ctx.report->SetBrush(BandColor(ends, i), Qt::SolidPattern);
+            const int n = across ? area.width() : area.height();
+            const int a = BandEdge(i, n), b = BandEdge(i + 1, n);
+            ctx.report->FillRectDevice(across ? QRect(area.left() + a, area.top(), b - a, area.height())
+                                              : QRect(area.left(), area.top() + a, area.width(), b - a));
+        }
+        return;
+    }
     const QString key = QStringLiteral("gradient %1 %2 %3 %4x%5").arg(from).arg(to).arg(int(direction))
                             .arg(area.width()).arg(area.height());
     if (cache.key != key || cache.image.isNull())

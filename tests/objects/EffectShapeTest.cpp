@@ -522,3 +522,27 @@ TEST_F(EffectShapeFixture, ToolsCreateBothEffectObjectsAndCancelKeepsTheFirstVal
     EXPECT_EQ(panel.Objects()[1]->ClassName(), QStringLiteral("TGSuperText"));
     EXPECT_TRUE(panel.HasEffectObjects());
 }
+
+TEST_F(EffectShapeFixture, AHugeObjectFromAFileBuildsNoPictureAndStillPaintsAndPrints)
+{
+    TRurevArara& o = Make(100000, 100000);
+    EXPECT_TRUE(o.GradientBitmap().isNull());
+    o.SetShape(gstDiamond);
+    o.SetSurfaceType(stBrushPattern);
+    EXPECT_TRUE(o.SolidBitmap().isNull());
+    o.SetSurfaceType(stBrushImage);
+    o.SetImage(Checker(1));
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    TGGraphicControl::PaintToCanvas(o, canvas, 0, 0);   // the 1-pixel tiles are only drawn where visible
+    EXPECT_EQ(image.pixel(20, 21), qRgb(255, 255, 255));   // outside the diamond
+    o.SetShape(gstRectangle);
+    image.fill(Qt::white);
+    TGGraphicControl::PaintToCanvas(o, canvas, 0, 0);
+    EXPECT_EQ(image.pixel(20, 21), qRgb(0, 255, 0));
+    o.SetSurfaceType(stGradientFill);
+    o.SetBounds(0, 0, 9600, 9600);                      // 100 inches: printed without composing a picture
+    const QImage page = PrintedPage(o, 10);
+    EXPECT_FALSE(page.isNull());
+}
