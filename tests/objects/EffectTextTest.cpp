@@ -127,7 +127,6 @@ TEST_F(EffectTextFixture, CaptionIsShortenedFromItsEndNeverWrapped)
     EXPECT_LT(shown.size(), 10);
     EXPECT_LE(measure.TextWidth(shown), 95);
     EXPECT_GT(measure.TextWidth(o.Caption().left(shown.size() + 1)), 95);
-    EXPECT_EQ(o.Height(), 60 < 12 * measure.TextHeight(o.Caption()) / 10 ? o.Height() : o.Height());
     // An empty caption paints the placeholder cross.
     o.SetCaption(QString());
     const QImage cross = Paint(o);
