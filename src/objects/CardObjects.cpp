@@ -2,6 +2,7 @@
 #include "objects/CardObjects.h"
 #include "objects/CircleTextObjects.h"
 #include "objects/ImageObjects.h"
+#include "objects/EffectObjects.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
@@ -15,5 +16,6 @@ void RegisterCardObjects()
     TextObjects::RegisterTextObjects();
     ImageObjects::RegisterImageObjects();
     CircleTextObjects::RegisterCircleTextObjects();
+    EffectObjects::RegisterEffectObjects();
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }

@@ -471,6 +471,25 @@ void TCanvas::FillPath(const QPainterPath& path)
     m_painter->restore();
 }
 
+void TCanvas::FillPathWith(const QPainterPath& path, const QBrush& brush)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    Prepare(QPainter::CompositionMode_SourceOver);
+    m_painter->fillPath(path, brush);
+    m_painter->restore();
+}
+
+void TCanvas::StrokePath(const QPainterPath& path)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    StrokeFigure(path, true);
+    m_painter->restore();
+}
+
 void TCanvas::PlotLinePixels(QPoint from, QPoint to)
 {
     // Bresenham from `from` up to, not including, `to`, with the pen's dash pattern running on.

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
+#include <QBrush>
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
@@ -205,6 +206,10 @@ public:
     void Polygon(const QPolygon& points);
     void Polyline(const QPolygon& points);
     void FillPath(const QPainterPath& path);                 // brush only
+    // Fills a path (logical coordinates) with a Qt brush whose pattern starts at the logical origin.
+    void FillPathWith(const QPainterPath& path, const QBrush& brush);
+    // Strokes a closed path along its lines with the pen (colour, width, style).
+    void StrokePath(const QPainterPath& path);
     TFillMode PolyFillMode() const { return m_fillMode; }
     void SetPolyFillMode(TFillMode mode) { m_fillMode = mode; }
 
