@@ -1,5 +1,6 @@
 // Registers every card object kind, its stored properties and its drawing tool, and installs the object stream.
 #include "objects/CardObjects.h"
+#include "objects/RichTextObject.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
@@ -11,5 +12,6 @@ void RegisterCardObjects()
     InstallObjectFiler();
     ShapeObjects::RegisterShapeObjects();
     TextObjects::RegisterTextObjects();
+    RichTextObjects::RegisterRichTextObjects();
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }
