@@ -13,24 +13,9 @@
 
 namespace {
 
-constexpr int kDefaultTabTwips = 720;
+constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
 
 } // namespace
-
-void ScaleParagraphLengths(QTextDocument& document, double factor)
-{
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        format.setLeftMargin(format.leftMargin() * factor);
-        format.setRightMargin(format.rightMargin() * factor);
-        format.setTextIndent(format.textIndent() * factor);
-        format.setTopMargin(format.topMargin() * factor);
-        format.setBottomMargin(format.bottomMargin() * factor);
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(format);
-    }
-}
 
 TRichTextEdit::TRichTextEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -51,32 +36,25 @@ TRichTextEdit::~TRichTextEdit()
     document()->documentLayout()->setPaintDevice(nullptr);
 }
 
-double TRichTextEdit::UnitsPerTwip() const
+double TRichTextEdit::PixelsPerTwip() const
 {
     return double(Screen::PixelsPerInch()) * m_zoom / 100.0 / TLayoutDevice::kTwipsPerInch;
 }
 
 QSize TRichTextEdit::PagePixels() const
 {
-    const double k = UnitsPerTwip();
+    const double k = PixelsPerTwip();
     return QSize(int(std::lround(m_page.width() * k)), int(std::lround(m_page.height() * k)));
 }
 
 void TRichTextEdit::ApplyResolution()
 {
-    const double k = UnitsPerTwip();
+    const double k = PixelsPerTwip();
     auto device = std::make_unique<TLayoutDevice>(std::max(1, int(std::lround(k * TLayoutDevice::kTwipsPerInch))));
     document()->documentLayout()->setPaintDevice(device.get());
     m_device = std::move(device);
-    if (k != m_unitsPerTwip) {
-        const bool undo = document()->isUndoRedoEnabled();
-        document()->setUndoRedoEnabled(false);
-        ScaleParagraphLengths(*document(), k / m_unitsPerTwip);
-        document()->setUndoRedoEnabled(undo);
-        m_unitsPerTwip = k;
-    }
     QTextOption option = document()->defaultTextOption();
-    option.setTabStopDistance(kDefaultTabTwips * k);
+    option.setTabStopDistance(kDefaultTab);
     document()->setDefaultTextOption(option);
     setLineWrapColumnOrWidth(std::max(1, PagePixels().width()));
     viewport()->update();
@@ -87,7 +65,6 @@ void TRichTextEdit::LoadRtf(const QByteArray& rtf)
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
     ReadRtf(rtf, *doc);
-    m_unitsPerTwip = 1.0;   // the reader gives twips
     ApplyResolution();
     doc->setUndoRedoEnabled(true);
     CaretToStart();
@@ -97,9 +74,7 @@ QByteArray TRichTextEdit::Rtf() const
 {
     if (document()->isEmpty())
         return {};
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    ScaleParagraphLengths(*copy, 1.0 / m_unitsPerTwip);
-    return WriteRtf(*copy);
+    return WriteRtf(*document());
 }
 
 void TRichTextEdit::LoadFrom(const TRichTextStorage& storage) { LoadRtf(storage.Rtf()); }

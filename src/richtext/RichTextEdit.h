@@ -7,9 +7,8 @@
 class TLayoutDevice;
 class TRichTextStorage;
 
-// The document is laid out at the screen's pixels per inch times the zoom, so text grows with the zoom while
-// its point sizes stay. Paragraph indents and spacing are kept in pixels of that resolution while editing
-// and turned back into twips when the RTF is taken out.
+// The document is laid out at the screen's pixels per inch times the zoom, so text and paragraph indents grow
+// with the zoom while the document's own sizes (points, 96ths of an inch) stay.
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -38,14 +37,9 @@ public:
 
 private:
     void ApplyResolution();
-    double UnitsPerTwip() const;
+    double PixelsPerTwip() const;
 
     std::unique_ptr<TLayoutDevice> m_device;
     QSize m_page{1440, 1440};
     int m_zoom = 100;
-    double m_unitsPerTwip = 1.0;   // what one twip of indent is in the document's lengths now
 };
-
-// Multiplies every paragraph's indents and spacing by factor (twips to pixels and back).
-class QTextDocument;
-void ScaleParagraphLengths(QTextDocument& document, double factor);

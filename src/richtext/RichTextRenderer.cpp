@@ -6,15 +6,43 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace {
 
 constexpr size_t kCachedLayouts = 64;
-constexpr int kDefaultTabTwips = 720;
+constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+
+// Lines that do not fit the page whole belong to the next page; the first line always shows.
+double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    double bottom = 0;
+    bool first = true;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const double top = layout->blockBoundingRect(block).top();
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const double lineBottom = top + lines->lineAt(i).rect().bottom();
+            if (lineBottom > pageHeight && !first)
+                return bottom;
+            bottom = lineBottom;
+            first = false;
+        }
+    }
+    return std::max(bottom, pageHeight);
+}
 
 } // namespace
+
+double TRichTextRenderer::FirstPageBottom()
+{
+    LaidOut();
+    return m_cache.front().firstPageBottom;
+}
 
 bool TRichTextRenderer::Matches(const Entry& entry) const
 {
@@ -41,13 +69,13 @@ const QTextDocument& TRichTextRenderer::LaidOut()
     doc.setDocumentMargin(0);
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTabStopDistance(kDefaultTabTwips);
+    option.setTabStopDistance(kDefaultTab);
     doc.setDefaultTextOption(option);
     const QSizeF content(std::max(1, m_page.width() - m_margins.left() - m_margins.right()),
                          std::max(1, m_page.height() - m_margins.top() - m_margins.bottom()));
-    doc.setPageSize(content);
+    doc.setTextWidth(content.width());
     ReadRtf(m_document.Rtf(), doc);
-    doc.documentLayout()->documentSize();   // lay out now, not during the paint
+    entry.firstPageBottom = LastWholeLineBottom(doc, content.height());
     ++m_layouts;
     m_cache.push_front(std::move(entry));
     if (m_cache.size() > kCachedLayouts)
@@ -66,13 +94,13 @@ void TRichTextRenderer::PaintFirstPage(QPainter& painter, const QRect& rect)
         painter.fillRect(QRect(QPoint(0, 0), rect.size()), m_background);
     if (!m_document.IsEmpty()) {
         const QTextDocument& doc = LaidOut();
+        const double pageBottom = m_cache.front().firstPageBottom;
         const double scale = m_zoom / 100.0 * Screen::PixelsPerInch() / TLayoutDevice::kTwipsPerInch;
         painter.scale(scale, scale);
         painter.translate(m_margins.left(), m_margins.top());
-        const QSizeF content = doc.pageSize();
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette.setColor(QPalette::Text, Qt::black);
-        context.clip = QRectF(QPointF(0, 0), content);
+        context.clip = QRectF(0, 0, doc.textWidth(), pageBottom);
         painter.setClipRect(context.clip, Qt::IntersectClip);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         doc.documentLayout()->draw(&painter, context);

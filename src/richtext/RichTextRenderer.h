@@ -50,6 +50,8 @@ public:
 
     // The laid-out document for the current settings (made when missing). Valid until the next call.
     const QTextDocument& LaidOut();
+    // The height of the first page's content: down to the last line that fits whole (at least one line).
+    double FirstPageBottom();
     // How many documents have been read and laid out so far (tests and benchmarks watch the cache).
     int LayoutCount() const { return m_layouts; }
     void ClearCache();
@@ -61,6 +63,7 @@ private:
         QMargins margins;
         bool wordWrap = true;
         std::unique_ptr<QTextDocument> document;
+        double firstPageBottom = 0;   // where the last whole line of the first page ends
     };
     bool Matches(const Entry& entry) const;
     std::list<Entry> m_cache;   // most recently used first

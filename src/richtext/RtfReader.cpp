@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr double kTwipsPerUnit = RtfLimits::kTwipsPerDocumentUnit;
+
 enum class Dest : quint8 { Text, FontTable, ColorTable, Skip };
 
 enum class Kw : quint8 {
@@ -536,9 +538,24 @@ void Reader::FlushBytes()
     m_bytes.clear();
 }
 
+// Characters a text document would take as structure (paragraph and frame marks, line ends) or that no
+// writer can write (control codes) are dropped; a paragraph separator becomes a line break.
+void Sanitize(QString& text)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC)
+            continue;
+        text[out++] = u == 0x2029 ? QChar(0x2028) : text[i];
+    }
+    text.truncate(out);
+}
+
 void Reader::FlushRun()
 {
     FlushBytes();
+    Sanitize(m_run);
     if (m_run.isEmpty() || !m_runProps)
         return;
     if (m_characters + m_run.size() > RtfLimits::kMaxCharacters) {
@@ -579,11 +596,11 @@ void Reader::ApplyBlockFormat()
     const ParaProps& p = Top().para;
     QTextBlockFormat format;
     format.setAlignment(p.align);
-    format.setLeftMargin(p.li);
-    format.setRightMargin(p.ri);
-    format.setTextIndent(p.fi);
-    format.setTopMargin(p.sb);
-    format.setBottomMargin(p.sa);
+    format.setLeftMargin(p.li / kTwipsPerUnit);
+    format.setRightMargin(p.ri / kTwipsPerUnit);
+    format.setTextIndent(p.fi / kTwipsPerUnit);
+    format.setTopMargin(p.sb / kTwipsPerUnit);
+    format.setBottomMargin(p.sa / kTwipsPerUnit);
     m_cursor.setBlockFormat(format);
 }
 

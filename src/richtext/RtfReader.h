@@ -13,6 +13,8 @@ constexpr qsizetype kMaxCharacters = 8 * 1024 * 1024;
 constexpr int kMaxFonts = 4096;                      // font and colour table entries beyond are ignored
 constexpr int kMaxColors = 4096;
 constexpr int kMaxCellsPerRow = 64;                  // table cells beyond run into the row's last cell
+// Paragraph lengths in a text document are 96ths of an inch (its layout scales them to the device): 15 twips.
+constexpr double kTwipsPerDocumentUnit = 15.0;
 } // namespace RtfLimits
 
 enum class TRtfReadStatus {
@@ -26,8 +28,8 @@ struct TRtfReadResult {
     QString message;   // why reading stopped early or was refused
 };
 
-// Replaces the document's content with the RTF's. Lengths in the document are in twips (paragraph indents
-// and spacing) and points (font sizes); the document's default font is Arial 12 points.
+// Replaces the document's content with the RTF's. Paragraph indents and spacing are 96ths of an inch in the
+// document, font sizes points; the document's default font is Arial 12 points.
 // Read: groups and destinations (ignorable \* destinations, the style sheet, document information,
 // pictures, headers, footers and footnotes are skipped; fields show their result), the font and colour
 // tables, \b \i \ul \ulnone \strike \plain \fs \f \cf \highlight \chcbpat, \pard \par \ql \qc \qr \qj \li \ri

@@ -1,6 +1,7 @@
 // Writes a QTextDocument as plain RTF 1.x: font and colour tables, paragraphs and character runs.
 #include "richtext/RtfWriter.h"
 #include "richtext/RtfCodePages.h"
+#include "richtext/RtfReader.h"
 #include <QColor>
 #include <QHash>
 #include <QStringList>
@@ -140,7 +141,7 @@ void Writer::WriteBlock(const QTextBlock& block, QByteArray& body)
     else if (align & Qt::AlignRight) body.append("\\qr");
     else body.append("\\ql");
     const auto length = [&body](const char* word, double value) {
-        const long twips = std::lround(value);
+        const long twips = std::lround(value * RtfLimits::kTwipsPerDocumentUnit);
         if (twips != 0)
             body.append(word).append(QByteArray::number(qint64(twips)));
     };

@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-// The document's lengths are taken as the reader gives them: indents and spacing in twips, font sizes in
-// points. Text outside Windows-1252 is written as \uN with a "?" fallback (\uc1); every paragraph ends with
+// The document's lengths are taken as the reader gives them: indents and spacing in 96ths of an inch, font
+// sizes in points. Text outside Windows-1252 is written as \uN with a "?" fallback (\uc1); every paragraph ends with
 // \par, so readers that drop a final empty paragraph read the same paragraphs back.
 QByteArray WriteRtf(const QTextDocument& document);

@@ -35,11 +35,11 @@ QList<TParagraphRecord> Paragraphs(const QTextDocument& document)
         const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
         p.align = (a & Qt::AlignJustify) ? Qt::AlignJustify : (a & Qt::AlignHCenter) ? Qt::AlignHCenter
                   : (a & Qt::AlignRight) ? Qt::AlignRight : Qt::AlignLeft;
-        p.li = qRound(bf.leftMargin());
-        p.ri = qRound(bf.rightMargin());
-        p.fi = qRound(bf.textIndent());
-        p.sb = qRound(bf.topMargin());
-        p.sa = qRound(bf.bottomMargin());
+        p.li = qRound(bf.leftMargin() * RtfLimits::kTwipsPerDocumentUnit);
+        p.ri = qRound(bf.rightMargin() * RtfLimits::kTwipsPerDocumentUnit);
+        p.fi = qRound(bf.textIndent() * RtfLimits::kTwipsPerDocumentUnit);
+        p.sb = qRound(bf.topMargin() * RtfLimits::kTwipsPerDocumentUnit);
+        p.sa = qRound(bf.bottomMargin() * RtfLimits::kTwipsPerDocumentUnit);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
