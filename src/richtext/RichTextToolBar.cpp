@@ -39,6 +39,7 @@ TRichTextToolBar::TRichTextToolBar(QWidget* parent)
     setObjectName(QStringLiteral("WPToolBar1"));
     m_font = new QFontComboBox(this);
     m_font->setToolTip(QStringLiteral("Font"));
+    m_font->setMaximumWidth(140);
     addWidget(m_font);
     connect(m_font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
         if (!m_syncing)
@@ -47,6 +48,7 @@ TRichTextToolBar::TRichTextToolBar(QWidget* parent)
     m_size = new QComboBox(this);
     m_size->setEditable(true);
     m_size->setToolTip(QStringLiteral("Font size"));
+    m_size->setMaximumWidth(56);
     for (int size : FontSizes())
         m_size->addItem(QString::number(size));
     addWidget(m_size);
