@@ -64,7 +64,7 @@ const KwTable& Keywords()
                                  "latentstyles", "generator", "userprops", "private", "bkmkstart", "bkmkend",
                                  "pn", "txe", "xe", "tc", "atnid", "atnauthor", "comment", "buptim", "creatim",
                                  "revtim", "printim", "title", "subject", "author", "operator", "keywords",
-                                 "doccomm", "company", "fontemb", "fontfile", "falt", "panose"})
+                                 "doccomm", "company", "fontemb", "fontfile", "falt", "panose", "nonesttables"})
             t.emplace(dest, KwEntry{Kw::SkipDest});
         return t;
     }();
@@ -653,6 +653,11 @@ TRtfReadResult ReadRtf(const QByteArray& rtf, QTextDocument& document)
         return {TRtfReadStatus::Refused, QStringLiteral("The RTF document is too large")};
     if (!LooksLikeRtf(rtf))
         return {TRtfReadStatus::Refused, QStringLiteral("Not an RTF document")};
+    // Reading is not an edit: nothing goes on the undo stack.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     Reader reader(rtf, document);
-    return reader.Run();
+    const TRtfReadResult result = reader.Run();
+    document.setUndoRedoEnabled(undo);
+    return result;
 }

@@ -98,6 +98,38 @@ TEST(LibreOfficeRtfTest, UnicodeAndTablesReadAsParagraphs)
     EXPECT_EQ(PlainText(ReadParagraphs(WriteRtf(document))), text);
 }
 
+TEST(WordProcessorRtfTest, HeadersPicturesAndNestedTablesOfOtherWriters)
+{
+    // The shape of what WordPad writes: generator, \nouicompat, \lang, \sl, a Cyrillic font charset.
+    const QByteArray wordpad =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+        "{\\f1\\fnil\\fcharset204 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
+        "Hello \\cf1\\b bold red\\cf0\\b0\\par\r\n\\f1\\lang1049\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\f0\\lang9\\par\r\n}\r\n";
+    const auto pad = ReadParagraphs(wordpad);
+    EXPECT_EQ(PlainText(pad), QString::fromUtf8("Hello bold red\nПривет"));
+    ASSERT_EQ(pad[0].runs.size(), 2);
+    EXPECT_EQ(pad[0].runs[0].family, "Calibri");
+    EXPECT_EQ(pad[0].runs[0].points, 11);
+    EXPECT_TRUE(pad[0].runs[1].bold);
+    EXPECT_EQ(pad[0].runs[1].color, QColor(255, 0, 0));
+    EXPECT_EQ(pad[0].sa, 200);
+
+    // The shape of what Word writes: style sheet, information, theme data, a picture with its
+    // alternative, a nested table.
+    const QByteArray word =
+        "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2"
+        "{\\*\\panose 02020603050405020304}Times New Roman;}}{\\colortbl;\\red0\\green0\\blue0;}"
+        "{\\*\\defchp \\fs22}{\\stylesheet{\\ql \\li0\\ri0 \\fs24 \\snext0 Normal;}{\\*\\cs10 \\additive "
+        "Default Paragraph Font;}}{\\*\\rsidtbl \\rsid123}{\\info{\\author Someone}{\\creatim\\yr2020}}"
+        "{\\*\\themedata 504b0304}\\pard\\plain\\ql Top{\\*\\shppict{\\pict{\\*\\picprop}\\pngblip\\picw10 "
+        "89504e47}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A1\\cell \\pard\\intbl\\itap2 N1\\nestcell "
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell\\row "
+        "\\pard After\\par}";
+    EXPECT_EQ(PlainText(ReadParagraphs(word)), "Top\nA1\nN1\n\nAfter");
+}
+
 TEST(RichTextRendererTest, LaysOutOncePerDocumentAndPage)
 {
     TRichTextRenderer renderer;
