@@ -3,6 +3,7 @@
 #include "objects/CircleTextObjects.h"
 #include "objects/ImageObjects.h"
 #include "objects/EffectObjects.h"
+#include "objects/RichTextObject.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
@@ -17,5 +18,6 @@ void RegisterCardObjects()
     ImageObjects::RegisterImageObjects();
     CircleTextObjects::RegisterCircleTextObjects();
     EffectObjects::RegisterEffectObjects();
+    RichTextObjects::RegisterRichTextObjects();
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }

@@ -538,6 +538,16 @@ void TCanvas::FillRect(const QRect& r)
     FillPath(path);
 }
 
+void TCanvas::DrawWithPainter(const std::function<void(QPainter&)>& draw)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    Prepare(QPainter::CompositionMode_SourceOver);
+    draw(*m_painter);
+    m_painter->restore();
+}
+
 void TCanvas::FrameRect(const QRect& r)
 {
     if (!m_painter || r.width() <= 0 || r.height() <= 0)

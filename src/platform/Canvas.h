@@ -240,6 +240,9 @@ public:
     // Pictures, copying pixels (no smoothing), at (x, y) or stretched into r.
     void Draw(int x, int y, const QImage& image);
     void StretchDraw(const QRect& r, const QImage& image);
+    // Runs draw on the painter in logical coordinates with this canvas's origin and clip applied; the
+    // painter's state is restored afterwards (rich text paints this way).
+    void DrawWithPainter(const std::function<void(QPainter&)>& draw);
 
     // Pixels of an attached image (logical coordinates); clNone when unavailable or outside.
     TColor Pixel(int x, int y) const;

@@ -1,0 +1,116 @@
+// TRichTextEdit: the rich text editor control, a page of a size in twips shown at a zoom, edited as RTF.
+#include "richtext/RichTextEdit.h"
+#include "richtext/LayoutDevice.h"
+#include "richtext/RichTextStorage.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "platform/Screen.h"
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+
+} // namespace
+
+TRichTextEdit::TRichTextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("WPRichText1"));
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDocumentMargin(0);
+    ApplyResolution();
+}
+
+TRichTextEdit::~TRichTextEdit()
+{
+    document()->documentLayout()->setPaintDevice(nullptr);
+}
+
+double TRichTextEdit::PixelsPerTwip() const
+{
+    return double(Screen::PixelsPerInch()) * m_zoom / 100.0 / TLayoutDevice::kTwipsPerInch;
+}
+
+QSize TRichTextEdit::PagePixels() const
+{
+    const double k = PixelsPerTwip();
+    return QSize(int(std::lround(m_page.width() * k)), int(std::lround(m_page.height() * k)));
+}
+
+void TRichTextEdit::ApplyResolution()
+{
+    const double k = PixelsPerTwip();
+    auto device = std::make_unique<TLayoutDevice>(std::max(1, int(std::lround(k * TLayoutDevice::kTwipsPerInch))));
+    document()->documentLayout()->setPaintDevice(device.get());
+    m_device = std::move(device);
+    QTextOption option = document()->defaultTextOption();
+    option.setTabStopDistance(kDefaultTab);
+    document()->setDefaultTextOption(option);
+    setLineWrapColumnOrWidth(std::max(1, PagePixels().width()));
+    viewport()->update();
+}
+
+void TRichTextEdit::LoadRtf(const QByteArray& rtf)
+{
+    QTextDocument* doc = document();
+    doc->setUndoRedoEnabled(false);
+    ReadRtf(rtf, *doc);
+    ApplyResolution();
+    doc->setUndoRedoEnabled(true);
+    CaretToStart();
+}
+
+QByteArray TRichTextEdit::Rtf() const
+{
+    if (document()->isEmpty())
+        return {};
+    return WriteRtf(*document());
+}
+
+void TRichTextEdit::LoadFrom(const TRichTextStorage& storage) { LoadRtf(storage.Rtf()); }
+
+void TRichTextEdit::SaveTo(TRichTextStorage& storage) const { storage.LoadFromBytes(Rtf()); }
+
+void TRichTextEdit::SetPageSize(int widthTwips, int heightTwips)
+{
+    m_page = QSize(widthTwips, heightTwips);
+    ApplyResolution();
+}
+
+void TRichTextEdit::SetZoom(int percent)
+{
+    if (percent <= 0 || percent == m_zoom)
+        return;
+    m_zoom = percent;
+    ApplyResolution();
+}
+
+void TRichTextEdit::CaretToStart()
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void TRichTextEdit::Refresh()
+{
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
+void TRichTextEdit::SetPageColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}

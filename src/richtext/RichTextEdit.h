@@ -1,0 +1,45 @@
+// TRichTextEdit: the rich text editor control, a page of a size in twips shown at a zoom, edited as RTF.
+#pragma once
+#include <QSize>
+#include <QTextEdit>
+#include <memory>
+
+class TLayoutDevice;
+class TRichTextStorage;
+
+// The document is laid out at the screen's pixels per inch times the zoom, so text and paragraph indents grow
+// with the zoom while the document's own sizes (points, 96ths of an inch) stay.
+class TRichTextEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TRichTextEdit(QWidget* parent = nullptr);
+    ~TRichTextEdit() override;
+
+    // Replaces the document (the caret goes to the start, undo starts afresh). A document the reader refuses
+    // leaves the editor empty.
+    void LoadRtf(const QByteArray& rtf);
+    // The document as RTF; empty when it holds no text.
+    QByteArray Rtf() const;
+    void LoadFrom(const TRichTextStorage& storage);
+    void SaveTo(TRichTextStorage& storage) const;
+
+    // The page: its width is the width lines wrap at.
+    void SetPageSize(int widthTwips, int heightTwips);
+    QSize PageSize() const { return m_page; }
+    // The page on screen in pixels at the current zoom.
+    QSize PagePixels() const;
+    void SetZoom(int percent);
+    int Zoom() const { return m_zoom; }
+    void CaretToStart();
+    void Refresh();
+    // The colour behind the text (the page panel's).
+    void SetPageColor(const QColor& color);
+
+private:
+    void ApplyResolution();
+    double PixelsPerTwip() const;
+
+    std::unique_ptr<TLayoutDevice> m_device;
+    QSize m_page{1440, 1440};
+    int m_zoom = 100;
+};

@@ -1,0 +1,234 @@
+// The rich text engine: documents written by LibreOffice, the renderer and its layout cache, the editor control.
+#include "RtfTestSupport.h"
+#include "platform/Screen.h"
+#include "richtext/RichTextEdit.h"
+#include "richtext/RichTextRenderer.h"
+#include "richtext/RichTextToolBar.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+TRichTextStorage Storage(const QByteArray& rtf)
+{
+    TRichTextStorage storage;
+    storage.LoadFromBytes(rtf);
+    return storage;
+}
+
+// Paints the document on a red image at a zoom with a page that is the image at zoom 1.
+QImage Render(TRichTextRenderer& renderer, const TRichTextStorage& doc, QSize size, int zoom, bool transparent)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    renderer.SetDocument(doc);
+    renderer.SetZoom(zoom);
+    renderer.SetTransparent(transparent);
+    renderer.SetBackgroundColor(Qt::blue);
+    const int ppi = Screen::PixelsPerInch();
+    renderer.SetPageSize(size.width() * 100 / zoom * 1440 / ppi, size.height() * 100 / zoom * 1440 / ppi);
+    QPainter painter(&image);
+    renderer.PaintFirstPage(painter, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+// The ink (neither red nor blue) bounding box.
+QRect Ink(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            if (p != 0xFF0000 && p != 0x0000FF)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+} // namespace
+
+TEST(LibreOfficeRtfTest, RunsKeepFontsColoursAndAlignment)
+{
+    const QByteArray rtf = ReadFixture("libreoffice-runs.rtf");
+    const auto p = ReadParagraphs(rtf);
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].align, Qt::AlignHCenter);
+    ASSERT_EQ(p[0].runs.size(), 3);
+    EXPECT_EQ(p[0].runs[0].text, "Acme");
+    EXPECT_TRUE(p[0].runs[0].bold);
+    EXPECT_EQ(p[0].runs[0].points, 14);
+    EXPECT_EQ(p[0].runs[0].family, "Liberation Serif");
+    EXPECT_TRUE(p[0].runs[2].italic);
+    EXPECT_EQ(p[0].sa, 140);
+    ASSERT_GE(p[1].runs.size(), 3);
+    EXPECT_EQ(p[1].runs[0].text, "Red line");
+    EXPECT_EQ(p[1].runs[0].color, QColor(255, 0, 0));
+    EXPECT_EQ(p[1].runs[0].family, "Liberation Sans");
+    EXPECT_EQ(p[1].runs[0].points, 10);
+    EXPECT_TRUE(p[1].runs[2].underline);
+    EXPECT_EQ(p[2].align, Qt::AlignRight);
+    EXPECT_EQ(PlainText(p).section('\n', 2), QString::fromUtf8("Café – naïve €5"));
+
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    EXPECT_EQ(ReadParagraphs(WriteRtf(document)), p);
+}
+
+TEST(LibreOfficeRtfTest, UnicodeAndTablesReadAsParagraphs)
+{
+    const auto unicode = ReadParagraphs(ReadFixture("libreoffice-unicode.rtf"));
+    EXPECT_EQ(PlainText(unicode), QString::fromUtf8("Ελληνικά и русский\n日本語テキスト ok"));
+    EXPECT_EQ(unicode[1].align, Qt::AlignJustify);
+
+    const QByteArray table = ReadFixture("libreoffice-table.rtf");
+    const QString text = PlainText(ReadParagraphs(table));
+    qsizetype at = 0;
+    for (const char* word : {"Before", "Name", "Phone", "Ann", "Inner", "555", "After"}) {
+        const qsizetype found = text.indexOf(QString::fromLatin1(word), at);
+        EXPECT_GE(found, at) << word << " in " << text.toStdString();
+        at = std::max(at, found);
+    }
+    QTextDocument document;
+    ReadRtf(table, document);
+    EXPECT_EQ(PlainText(ReadParagraphs(WriteRtf(document))), text);
+}
+
+TEST(WordProcessorRtfTest, HeadersPicturesAndNestedTablesOfOtherWriters)
+{
+    // The shape of what WordPad writes: generator, \nouicompat, \lang, \sl, a Cyrillic font charset.
+    const QByteArray wordpad =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+        "{\\f1\\fnil\\fcharset204 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 "
+        "Hello \\cf1\\b bold red\\cf0\\b0\\par\r\n\\f1\\lang1049\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\f0\\lang9\\par\r\n}\r\n";
+    const auto pad = ReadParagraphs(wordpad);
+    EXPECT_EQ(PlainText(pad), QString::fromUtf8("Hello bold red\nПривет"));
+    ASSERT_EQ(pad[0].runs.size(), 2);
+    EXPECT_EQ(pad[0].runs[0].family, "Calibri");
+    EXPECT_EQ(pad[0].runs[0].points, 11);
+    EXPECT_TRUE(pad[0].runs[1].bold);
+    EXPECT_EQ(pad[0].runs[1].color, QColor(255, 0, 0));
+    EXPECT_EQ(pad[0].sa, 200);
+
+    // The shape of what Word writes: style sheet, information, theme data, a picture with its
+    // alternative, a nested table.
+    const QByteArray word =
+        "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2"
+        "{\\*\\panose 02020603050405020304}Times New Roman;}}{\\colortbl;\\red0\\green0\\blue0;}"
+        "{\\*\\defchp \\fs22}{\\stylesheet{\\ql \\li0\\ri0 \\fs24 \\snext0 Normal;}{\\*\\cs10 \\additive "
+        "Default Paragraph Font;}}{\\*\\rsidtbl \\rsid123}{\\info{\\author Someone}{\\creatim\\yr2020}}"
+        "{\\*\\themedata 504b0304}\\pard\\plain\\ql Top{\\*\\shppict{\\pict{\\*\\picprop}\\pngblip\\picw10 "
+        "89504e47}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A1\\cell \\pard\\intbl\\itap2 N1\\nestcell "
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell\\row "
+        "\\pard After\\par}";
+    EXPECT_EQ(PlainText(ReadParagraphs(word)), "Top\nA1\nN1\n\nAfter");
+}
+
+TEST(RichTextRendererTest, LaysOutOncePerDocumentAndPage)
+{
+    TRichTextRenderer renderer;
+    const TRichTextStorage doc = Storage("{\\rtf1 Hello}");
+    Render(renderer, doc, QSize(120, 40), 100, true);
+    Render(renderer, doc, QSize(120, 40), 100, true);
+    TRichTextStorage copy;
+    copy.Assign(doc);
+    Render(renderer, copy, QSize(120, 40), 100, false);
+    EXPECT_EQ(renderer.LayoutCount(), 1);
+    Render(renderer, doc, QSize(240, 80), 200, true);   // same page at another zoom
+    EXPECT_EQ(renderer.LayoutCount(), 1);
+    Render(renderer, Storage("{\\rtf1 Other}"), QSize(120, 40), 100, true);
+    Render(renderer, doc, QSize(160, 40), 100, true);
+    EXPECT_EQ(renderer.LayoutCount(), 3);
+}
+
+TEST(RichTextRendererTest, TransparentKeepsWhatIsUnderAndOpaqueFillsTheBackground)
+{
+    TRichTextRenderer renderer;
+    const TRichTextStorage doc = Storage("{\\rtf1 Hi}");
+    const QImage clear = Render(renderer, doc, QSize(100, 40), 100, true);
+    EXPECT_EQ(clear.pixel(90, 35) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FALSE(Ink(clear).isEmpty());
+    const QImage filled = Render(renderer, doc, QSize(100, 40), 100, false);
+    EXPECT_EQ(filled.pixel(90, 35) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST(RichTextRendererTest, ZoomScalesTheTextAndOnlyTheFirstPageShows)
+{
+    TRichTextRenderer renderer;
+    const TRichTextStorage doc = Storage("{\\rtf1\\fs24 Wide text line}");
+    const QRect at100 = Ink(Render(renderer, doc, QSize(200, 40), 100, true));
+    const QRect at200 = Ink(Render(renderer, doc, QSize(400, 80), 200, true));
+    EXPECT_NEAR(at200.width(), 2 * at100.width(), 3);
+    EXPECT_NEAR(at200.height(), 2 * at100.height(), 3);
+
+    // Three 12-point lines on a page 30 pixels high: the first page holds one line.
+    const TRichTextStorage lines = Storage("{\\rtf1 First\\par Second\\par Third}");
+    const QRect firstPage = Ink(Render(renderer, lines, QSize(200, 30), 100, true));
+    EXPECT_LT(firstPage.bottom(), 20);
+}
+
+TEST(RichTextRendererTest, ServiceIsReachableUnlessTakenAway)
+{
+    EXPECT_NE(RichTextService::Renderer(), nullptr);
+    RichTextService::Install(nullptr);
+    EXPECT_EQ(RichTextService::Renderer(), nullptr);
+    try {
+        RichTextService::RequireRenderer();
+        ADD_FAILURE() << "no exception";
+    } catch (const ENoMasterWPRich& e) {
+        EXPECT_STREQ(e.what(), "No master rich text object found");
+    }
+    RichTextService::Restore();
+    EXPECT_EQ(RichTextService::Renderer(), RichTextService::Renderer());
+}
+
+TEST(RichTextEditTest, RoundTripsThroughZoomAndReportsEmpty)
+{
+    const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\li720\\sb120{\\b Bold} plain\\par\\pard\\fi-360 two}";
+    const auto expected = ReadParagraphs(rtf);
+    TRichTextEdit editor;
+    editor.SetPageSize(2880, 1440);
+    editor.LoadRtf(rtf);
+    EXPECT_EQ(editor.textCursor().position(), 0);
+    editor.SetZoom(50);
+    EXPECT_EQ(editor.PagePixels(), QSize(96, 48));
+    EXPECT_EQ(ReadParagraphs(editor.Rtf()), expected);
+    editor.SetZoom(150);
+    EXPECT_EQ(ReadParagraphs(editor.Rtf()), expected);
+
+    TRichTextStorage storage;
+    editor.clear();
+    editor.SaveTo(storage);
+    EXPECT_TRUE(storage.IsEmpty());
+}
+
+TEST(RichTextEditTest, ToolBarAppliesFormatting)
+{
+    TRichTextEdit editor;
+    TRichTextToolBar bar;
+    bar.Bind(&editor);
+    editor.LoadRtf("{\\rtf1 word}");
+    editor.selectAll();
+    bar.SetBold(true);
+    bar.SetItalic(true);
+    bar.SetFontSize(3);   // below the smallest size
+    bar.SetAlignment(Qt::AlignRight);
+    auto p = ReadParagraphs(editor.Rtf());
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].runs[0].bold);
+    EXPECT_TRUE(p[0].runs[0].italic);
+    EXPECT_EQ(p[0].runs[0].points, 6);
+    EXPECT_EQ(p[0].align, Qt::AlignRight);
+    EXPECT_TRUE(bar.AlignAction(Qt::AlignRight)->isChecked());
+    bar.SetNormal();
+    p = ReadParagraphs(editor.Rtf());
+    EXPECT_FALSE(p[0].runs[0].bold);
+    EXPECT_FALSE(p[0].runs[0].italic);
+    EXPECT_EQ(bar.SizeBox()->itemText(0), "6");
+}
