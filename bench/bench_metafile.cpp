@@ -124,7 +124,7 @@ QByteArray MakeEmf(int* records)
     return out + body;
 }
 
-template <bool (*Play)(QPainter&, const QByteArray&, const QRectF&, QString*)>
+template <bool (*Play)(QPainter&, const QByteArray&, const QRectF&, QString*, const PlaybackBudget&)>
 void Playback(benchmark::State& state, const QByteArray& bytes, int records)
 {
     QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
@@ -132,7 +132,7 @@ void Playback(benchmark::State& state, const QByteArray& bytes, int records)
         image.fill(Qt::white);
         QPainter painter(&image);
         QString error;
-        benchmark::DoNotOptimize(Play(painter, bytes, QRectF(0, 0, 1000, 1000), &error));
+        benchmark::DoNotOptimize(Play(painter, bytes, QRectF(0, 0, 1000, 1000), &error, PlaybackBudget()));
     }
     state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * records);

@@ -83,6 +83,7 @@ std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format
         Fail(error, QStringLiteral("Cannot decode picture: %1").arg(reader.errorString()));
         return nullptr;
     }
+    BmpFile::CompleteColorTable(&image);
     return std::make_unique<TBitmap>(IconOnWhite(image));
 }
 
@@ -172,12 +173,17 @@ bool LoadFile(const QString& path, TPicture* picture, QString* error, const Opti
     const QFileInfo info(path);
     if (!FindFormat(info.suffix()))
         return Fail(error, QStringLiteral("Unsupported picture type: %1").arg(info.fileName()));
+    // Only a regular file is opened: a folder, a device or a pipe named by a document could block or never end.
+    if (!info.isFile())
+        return Fail(error, QStringLiteral("%1 is not a picture file").arg(info.fileName()));
+    if (info.size() > kMaxFileSize)
+        return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("Cannot open %1: %2").arg(info.fileName(), file.errorString()));
-    if (file.size() > kMaxFileSize)
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
         return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
-    const QByteArray bytes = file.readAll();
     QString reason;
     if (LoadBytes(bytes, info.suffix(), picture, &reason, options))
         return true;

@@ -8,7 +8,10 @@
 #include "platform/Screen.h"
 #include "support/TestSupport.h"
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +156,26 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
         EXPECT_FALSE(PictureLoader::LoadFile(c.path, &picture, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(picture.Bitmap()->SaveToBmp(), bmp);
+    }
+}
+
+TEST_F(Loader, OnlyRegularFilesAreOpened)
+{
+    // Paths a document may name that are no picture file: a folder, a pipe (opening it would wait for a
+    // writer) and an endless device. Each is refused at once.
+    const QString folder = m_dir.filePath("folder.bmp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = m_dir.filePath("pipe.wmf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = m_dir.filePath("zero.bmp");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {folder, pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        TPicture picture;
+        QString error;
+        EXPECT_FALSE(PictureLoader::LoadFile(path, &picture, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(picture.Empty());
     }
 }
 
