@@ -173,24 +173,29 @@ TEST(HostileMetafile, OldBitmapsKeepTheDibPixelCap)
     EXPECT_EQ(played.image.pixel(48, 48), kWhite);
 }
 
-TEST(HostileMetafile, EveryRecordCutToItsHeaderAtTheEndOfTheBytes)
+TEST(HostileMetafile, ShortRecordsAtTheEndOfTheBytes)
 {
-    // Nothing after the record: a read past its header faults at once.
+    // Every record kind, zero-filled at every short size, as the last bytes there are: a read past its
+    // end (by the players or by the record checks they call) faults at once.
     for (std::uint32_t type = 2; type <= 122; ++type) {
         if (type == 14)
             continue;   // the end-of-file record itself
-        SCOPED_TRACE(type);
-        QByteArray emf = EmfBuilder().record(type, {}).bytes(kInch);
-        emf.chop(20);   // no end-of-file record
-        const GuardedBytes file(emf);
-        EXPECT_FALSE(Play(file.bytes(), true).whole);
+        for (int size = 8; size <= 128; size += 4) {
+            SCOPED_TRACE(testing::Message() << "EMF record " << type << ", " << size << " bytes");
+            QByteArray emf = EmfBuilder().record(type, {}, QByteArray(size - 8, '\0')).bytes(kInch);
+            emf.chop(20);   // no end-of-file record after it
+            const GuardedBytes file(emf);
+            EXPECT_FALSE(Play(file.bytes(), true).whole);
+        }
     }
     for (int function = 1; function <= 0xFF; ++function) {
-        SCOPED_TRACE(function);
-        QByteArray wmf = WmfBuilder().record(std::uint16_t(function), {}).bytes(QRect(0, 0, 96, 96), 96);
-        wmf.chop(6);
-        const GuardedBytes file(wmf);
-        EXPECT_FALSE(Play(file.bytes(), false).whole);
+        for (int size = 6; size <= 64; size += 2) {
+            SCOPED_TRACE(testing::Message() << "WMF record " << function << ", " << size << " bytes");
+            QByteArray wmf = WmfBuilder().raw(std::uint16_t(function), QByteArray(size - 6, '\0')).bytes(QRect(0, 0, 96, 96), 96);
+            wmf.chop(6);
+            const GuardedBytes file(wmf);
+            EXPECT_FALSE(Play(file.bytes(), false).whole);
+        }
     }
 }
 
