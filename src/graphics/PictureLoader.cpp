@@ -65,6 +65,11 @@ std::unique_ptr<TGraphic> ReadIcon(const QByteArray& bytes, const Options& optio
     return std::make_unique<TBitmap>(IconOnWhite(icon->ToImage()));
 }
 
+// Pixels one byte of a PNG, GIF or TIFF file may describe. Their compression reaches about a thousand to
+// one on bytes, eight pixels a byte at one bit per pixel; a header promising far more (a picture canvas of
+// fifty megapixels from eighty bytes) would cost seconds and hundreds of megabytes for nothing.
+constexpr qint64 kMaxPixelsPerByte = 16384;
+
 // PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
 std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
@@ -74,8 +79,14 @@ std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > BmpFile::kMaxPixels) {
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels > BmpFile::kMaxPixels) {
         Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+        return nullptr;
+    }
+    if (pixels > qint64(bytes.size()) * kMaxPixelsPerByte) {
+        Fail(error, QStringLiteral("Picture too large for its data (%1 x %2 from %3 bytes)")
+                        .arg(size.width()).arg(size.height()).arg(bytes.size()));
         return nullptr;
     }
     QImage image;

@@ -159,6 +159,19 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
     }
 }
 
+TEST_F(Loader, PicturesFarLargerThanTheirDataAreRefused)
+{
+    // 79 bytes of GIF whose canvas is 24838 x 2149 pixels: 53 megapixels, seconds to decode and store.
+    const QByteArray gif = QByteArray::fromHex(
+        "47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f904000000"
+        "00002c6a7065000000000800060000031a4eba1008fec82987bd96e8ad8bff5e02003b");
+    TPicture picture;
+    QString error;
+    EXPECT_FALSE(PictureLoader::LoadBytes(gif, QStringLiteral("gif"), &picture, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("too large for its data"))) << error.toStdString();
+    EXPECT_TRUE(picture.Empty());
+}
+
 TEST_F(Loader, OnlyRegularFilesAreOpened)
 {
     // Paths a document may name that are no picture file: a folder, a pipe (opening it would wait for a
