@@ -70,6 +70,19 @@ std::unique_ptr<TGraphic> ReadIcon(const QByteArray& bytes, const Options& optio
 // fifty megapixels from eighty bytes) would cost seconds and hundreds of megabytes for nothing.
 constexpr qint64 kMaxPixelsPerByte = 16384;
 
+bool PlausibleSize(QSize size, qint64 fileSize, QString* error)
+{
+    if (!size.isValid() || size.isEmpty())
+        return Fail(error, QStringLiteral("Picture has no usable size"));
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > BmpFile::kMaxPixels)
+        return Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+    if (pixels > fileSize * kMaxPixelsPerByte)
+        return Fail(error, QStringLiteral("Picture too large for its data (%1 x %2 from %3 bytes)")
+                               .arg(size.width()).arg(size.height()).arg(fileSize));
+    return true;
+}
+
 // PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
 std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
@@ -78,20 +91,20 @@ std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-    if (pixels > BmpFile::kMaxPixels) {
-        Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
-        return nullptr;
-    }
-    if (pixels > qint64(bytes.size()) * kMaxPixelsPerByte) {
-        Fail(error, QStringLiteral("Picture too large for its data (%1 x %2 from %3 bytes)")
-                        .arg(size.width()).arg(size.height()).arg(bytes.size()));
+    // Measured before decoding, and the picture decoded held to the same limits (a reader may report the
+    // size of one frame and decode a larger canvas).
+    QString reason;
+    if (!PlausibleSize(reader.size(), bytes.size(), &reason)) {
+        Fail(error, reason);
         return nullptr;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         Fail(error, QStringLiteral("Cannot decode picture: %1").arg(reader.errorString()));
+        return nullptr;
+    }
+    if (!PlausibleSize(image.size(), bytes.size(), &reason)) {
+        Fail(error, reason);
         return nullptr;
     }
     BmpFile::CompleteColorTable(&image);

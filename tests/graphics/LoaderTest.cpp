@@ -161,15 +161,20 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
 
 TEST_F(Loader, PicturesFarLargerThanTheirDataAreRefused)
 {
-    // 79 bytes of GIF whose canvas is 24838 x 2149 pixels: 53 megapixels, seconds to decode and store.
-    const QByteArray gif = QByteArray::fromHex(
-        "47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f904000000"
-        "00002c6a7065000000000800060000031a4eba1008fec82987bd96e8ad8bff5e02003b");
-    TPicture picture;
-    QString error;
-    EXPECT_FALSE(PictureLoader::LoadBytes(gif, QStringLiteral("gif"), &picture, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("too large for its data"))) << error.toStdString();
-    EXPECT_TRUE(picture.Empty());
+    // GIF files of a few dozen bytes whose canvas is some 24838 x 2100 pixels: 50 megapixels, seconds to
+    // decode and store. The second reports the size of its empty frame, not of the canvas it decodes.
+    const QByteArray files[] = {
+        QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f904000000"
+                            "00002c6a7065000000000800060000031a4eba1008fec82987bd96e8ad8bff5e02003b"),
+        QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f90400100000002c00000200000000080002003b"),
+    };
+    for (const QByteArray& gif : files) {
+        TPicture picture;
+        QString error;
+        EXPECT_FALSE(PictureLoader::LoadBytes(gif, QStringLiteral("gif"), &picture, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Picture "))) << error.toStdString();
+        EXPECT_TRUE(picture.Empty());
+    }
 }
 
 TEST_F(Loader, OnlyRegularFilesAreOpened)
