@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace PictureLoader {
@@ -83,10 +84,32 @@ bool PlausibleSize(QSize size, qint64 fileSize, QString* error)
     return true;
 }
 
+// A PNG file's chunks, each inside the file, up to its end chunk. A chunk claiming more bytes than the file
+// holds marks a damaged or cut-off file (and would have libpng step through gigabytes that are not there).
+bool PngChunksWhole(const QByteArray& bytes)
+{
+    constexpr qsizetype kSignature = 8;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    qsizetype at = kSignature;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
+        if (qint64(length) > qint64(bytes.size()) - at - 12)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
 // PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
 std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
     BmpFile::EnsureAllocationLimit();
+    if (qstrcmp(format, "png") == 0 && !PngChunksWhole(bytes)) {
+        Fail(error, QStringLiteral("PNG file is cut off or damaged"));
+        return nullptr;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

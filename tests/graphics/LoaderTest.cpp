@@ -146,6 +146,9 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
         {"corrupt icon", Write("bad.ico", "\0\0\1\0")},
         {"text as metafile", Write("bad.wmf", "not a metafile at all, just text")},
         {"corrupt PNG", Write("bad.png", "\x89PNG\r\n\x1a\n")},
+        {"PNG cut off", Write("cut.png", Encoded(QImage(QSize(30, 20), QImage::Format_RGB32), "PNG").chopped(12))},
+        {"PNG chunk longer than the file", Write("long.png", QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000800000006040300000000"
+                                                                             "7e4f48ce74455874"))},
         {"corrupt SVG", Write("bad.svg", "<svg")},
     };
     TPicture picture;
