@@ -9,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QString path = QDir::temp().filePath(QStringLiteral("fuzz_companion_%1.QLE").arg(getpid()));
+    // In memory where the system offers it: a file written per input on disk would slow the run a hundredfold.
+    static const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString path = QDir(folder).filePath(QStringLiteral("fuzz_companion_%1.QLE").arg(getpid()));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
