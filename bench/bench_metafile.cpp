@@ -1,6 +1,7 @@
 // Benchmark: playback of Windows and enhanced metafiles of a few thousand records (polygons, lines, text) into a 1000 x 1000 image.
 #include "graphics/EmfPlayer.h"
 #include "graphics/WmfPlayer.h"
+#include "graphics/HostileMetafiles.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -124,7 +125,7 @@ QByteArray MakeEmf(int* records)
     return out + body;
 }
 
-template <bool (*Play)(QPainter&, const QByteArray&, const QRectF&, QString*)>
+template <bool (*Play)(QPainter&, const QByteArray&, const QRectF&, QString*, const PlaybackBudget&)>
 void Playback(benchmark::State& state, const QByteArray& bytes, int records)
 {
     QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
@@ -132,7 +133,7 @@ void Playback(benchmark::State& state, const QByteArray& bytes, int records)
         image.fill(Qt::white);
         QPainter painter(&image);
         QString error;
-        benchmark::DoNotOptimize(Play(painter, bytes, QRectF(0, 0, 1000, 1000), &error));
+        benchmark::DoNotOptimize(Play(painter, bytes, QRectF(0, 0, 1000, 1000), &error, PlaybackBudget()));
     }
     state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * records);
@@ -153,5 +154,26 @@ void BM_EmfPlayback(benchmark::State& state)
     Playback<EmfPlayer::Play>(state, emf, records);
 }
 BENCHMARK(BM_EmfPlayback)->Unit(benchmark::kMillisecond);
+
+// The crafted files of the tests (region frames, a churned object table, a megabyte of full fills) played
+// onto a card-sized image as the design panel and the export do; each must stay well under a second.
+void BM_CraftedMetafile(benchmark::State& state)
+{
+    static const QList<hostile::Named> files = hostile::All();
+    const hostile::Named& file = files[state.range(0)];
+    state.SetLabel(file.name);
+    QImage image(336, 192, QImage::Format_ARGB32_Premultiplied);
+    bool whole = false;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QString error;
+        whole = file.enhanced ? EmfPlayer::Play(painter, file.bytes, QRectF(image.rect()), &error)
+                              : WmfPlayer::Play(painter, file.bytes, QRectF(image.rect()), &error);
+    }
+    state.counters["bytes"] = double(file.bytes.size());
+    state.counters["whole"] = whole ? 1 : 0;
+}
+BENCHMARK(BM_CraftedMetafile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

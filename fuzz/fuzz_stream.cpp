@@ -1,4 +1,5 @@
 // Fuzz target of the object stream reader: the value dump, then the filer creating objects on an offscreen panel.
+#include "FuzzSupport.h"
 #include "objects/CardObjects.h"
 #include "surface/DesignPanel.h"
 #include "surface/ObjectFiler.h"

@@ -3,6 +3,7 @@
 #include "graphics/ByteIO.h"
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -89,7 +90,12 @@ bool CheckHeaders(const QByteArray& file, QString* error)
     if (offBits >= quint32(file.size()))
         return Fail(error, QStringLiteral("BMP pixel data lies outside the file"));
     const quint32 compression = headerSize < kInfoHeaderSize ? 0 : ByteIO::U32(file, 30);
-    return CheckPixelData(file.size() - offBits, width, height, bits, compression, error);
+    if (!CheckPixelData(file.size() - offBits, width, height, bits, compression, error))
+        return false;
+    if ((compression == kRle8 || compression == kRle4)
+        && !RunLengthEnds(file.constData() + offBits, file.size() - offBits, compression == kRle4))
+        return Fail(error, QStringLiteral("BMP run-length data is cut off before its end"));
+    return true;
 }
 
 void AppendColorTable(QByteArray& out, const QList<QRgb>& table)
@@ -198,6 +204,51 @@ void ExpandShortChannels(const QByteArray& file, QImage* image)
 
 } // namespace
 
+bool RunLengthEnds(const char* data, qint64 size, bool fourBit)
+{
+    constexpr int kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2;
+    const auto* bytes = reinterpret_cast<const uchar*>(data);
+    qint64 at = 0;
+    while (at + 1 < size) {
+        const int count = bytes[at];
+        const int code = bytes[at + 1];
+        at += 2;
+        if (count > 0 || code == kEndOfLine)
+            continue;                    // a run of one value, or the end of a line
+        if (code == kEndOfBitmap)
+            return true;
+        if (code == kDelta) {
+            at += 2;
+            continue;
+        }
+        const qint64 literal = fourBit ? (code + 1) / 2 : code;   // pixels given one by one, word-aligned
+        at += (literal + 1) & ~qint64(1);
+    }
+    return false;
+}
+
+void CompleteColorTable(QImage* image)
+{
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono && format != QImage::Format_MonoLSB)
+        return;
+    int used = 2;
+    if (format == QImage::Format_Indexed8) {
+        used = 0;
+        for (int y = 0; y < image->height(); ++y) {
+            const uchar* line = image->constScanLine(y);
+            for (int x = 0; x < image->width(); ++x)
+                used = std::max(used, line[x] + 1);
+        }
+    }
+    if (image->colorCount() >= used)
+        return;
+    QList<QRgb> table = image->colorTable();
+    while (table.size() < used)
+        table.append(qRgb(0, 0, 0));
+    image->setColorTable(table);
+}
+
 void EnsureAllocationLimit()
 {
     static const bool set = [] {
@@ -220,6 +271,7 @@ bool Read(const QByteArray& file, QImage* image, QString* error)
     if (!reader.read(&decoded) || decoded.isNull())
         return Fail(error, QStringLiteral("Cannot decode BMP file: %1").arg(reader.errorString()));
     ExpandShortChannels(file, &decoded);
+    CompleteColorTable(&decoded);
     *image = decoded;
     return true;
 }

@@ -18,6 +18,14 @@ void EnsureAllocationLimit();
 // for anything that is not a sound BMP file.
 bool Read(const QByteArray& file, QImage* image, QString* error);
 
+// True when run-length pixel data (RLE8, or RLE4 with fourBit) reaches its end-of-bitmap code before
+// its bytes run out; data without it is cut off.
+bool RunLengthEnds(const char* data, qint64 size, bool fourBit);
+
+// A palette picture whose pixels use indices beyond its colour table (a damaged or hostile file) gets
+// the table lengthened with black up to the largest index used, so that no drawing reads past it.
+void CompleteColorTable(QImage* image);
+
 // Writes a complete BMP file: 1-bit for monochrome images, 8-bit with the colour table for
 // indexed images, 24-bit for everything else (alpha is dropped). Bottom-up, uncompressed.
 QByteArray Write(const QImage& image);

@@ -8,7 +8,9 @@
 #include <uemf.h>
 #include <uemf_safe.h>
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 
 using namespace metafile;
@@ -19,6 +21,10 @@ constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::size_t kMinHeader = 88;           // up to and including szlMillimeters
 constexpr std::size_t kRecordHeader = 8;
 constexpr std::uint32_t kStockFlag = 0x80000000u;
+// libuemf's record check reads some fields at fixed offsets before it compares them with the record's size;
+// records shorter than this are checked in a zero-padded copy so that it never reads past what it is given.
+constexpr std::size_t kCheckPadding = 512;
+static_assert(sizeof(U_EMREXTCREATEFONTINDIRECTW) <= kCheckPadding && sizeof(U_EMRPLGBLT) <= kCheckPadding);
 
 struct EmfLayout {
     QRectF bounds;           // reference-device pixels, inclusive
@@ -142,12 +148,20 @@ public:
         // only prints a warning for them.
         if (type <= U_EMR_HEADER || type == U_EMR_UNDEF69 || (type > U_EMR_EXTCREATEPEN && type != U_EMR_ALPHABLEND))
             return;
-        if (!U_emf_record_safe(r.data()))
+        if (!recordSafe(r))
             return; // libuemf found the record inconsistent: skip it
         dispatch(type);
     }
 
 private:
+    bool recordSafe(const MetafileReader& r)
+    {
+        if (r.size() >= kCheckPadding)
+            return U_emf_record_safe(r.data());
+        m_padded.fill('\0');
+        std::memcpy(m_padded.data(), r.data(), r.size());
+        return U_emf_record_safe(m_padded.data());
+    }
     std::int32_t i32(std::size_t at) { return m_r->i32(at); }
     std::uint32_t u32(std::size_t at) { return m_r->u32(at); }
     QPointF point(std::size_t at) { return m_r->pointL(at); }
@@ -193,6 +207,7 @@ private:
     MetafileCanvas& m_canvas;
     ObjectTable m_objects;
     MetafileReader* m_r = nullptr;
+    alignas(8) std::array<char, kCheckPadding> m_padded{};
 };
 
 bool EmfInterpreter::stateRecord(std::uint32_t type)
@@ -716,7 +731,7 @@ std::optional<QSizeF> NaturalSize(const QByteArray& bytes)
                   device.height() / layout->pixelsPerMmY * kNaturalDpi / 25.4);
 }
 
-bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error)
+bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error, const PlaybackBudget& budget)
 {
     const auto layout = ReadLayout(bytes, error);
     if (!layout)
@@ -728,10 +743,22 @@ bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QStr
     setup.pixelsPerMmY = layout->pixelsPerMmY;
     MetafileCanvas canvas(painter, setup);
     EmfInterpreter interpreter(canvas, layout->handles);
-    return ForEachRecord(bytes, error, [&](std::size_t, std::uint32_t type, MetafileReader& r) {
+    BudgetMeter meter(budget);
+    std::size_t stoppedAt = 0;
+    const bool whole = ForEachRecord(bytes, error, [&](std::size_t offset, std::uint32_t type, MetafileReader& r) {
+        if (!meter.take()) {
+            stoppedAt = offset;
+            return false;
+        }
         interpreter.play(type, r);
         return true;
     });
+    return whole && !NoteOverBudget(meter, stoppedAt, error);
+}
+
+bool Check(const QByteArray& bytes, QString* error)
+{
+    return ReadLayout(bytes, error) && ForEachRecord(bytes, error, [](std::size_t, std::uint32_t, MetafileReader&) { return true; });
 }
 
 QStringList DumpRecords(const QByteArray& bytes)

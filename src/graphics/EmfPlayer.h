@@ -1,5 +1,6 @@
 // Playback of enhanced metafiles onto a QPainter, their natural size and a record dump for tests.
 #pragma once
+#include "graphics/PlaybackBudget.h"
 #include <QByteArray>
 #include <QPainter>
 #include <QRectF>
@@ -11,8 +12,14 @@
 namespace EmfPlayer {
 
 // Draws the metafile scaled into target (painter coordinates). Returns false with a reason in error when the
-// header is not an enhanced metafile or a record is malformed; records before the fault are drawn.
-bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error);
+// header is not a enhanced metafile or a record is malformed; records before the fault are drawn. A playback
+// that spends its budget stops there: the rest is skipped and error says so.
+bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error,
+          const PlaybackBudget& budget = PlaybackBudget());
+
+// Checks the header and the record list up to the end-of-file record without drawing: false with the
+// reason Play would give for a damaged or truncated file.
+bool Check(const QByteArray& bytes, QString* error);
 
 // Size in pixels at 96 dpi: from the header's frame (0.01 mm), or its bounds when the frame is empty.
 std::optional<QSizeF> NaturalSize(const QByteArray& bytes);

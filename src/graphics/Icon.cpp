@@ -147,5 +147,6 @@ QImage TIcon::EntryImage(int index, QString* error) const
         Fail(error, QStringLiteral("Cannot decode icon image %1: %2").arg(index + 1).arg(reader.errorString()));
         return {};
     }
+    BmpFile::CompleteColorTable(&image);
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace Jpeg {
 namespace {
@@ -32,8 +33,31 @@ void OnErrorExit(j_common_ptr cinfo)
     Leave(err);
 }
 
-// Warnings (corrupt data that libjpeg can step over) are not printed.
+// Messages are never printed.
 void OnOutputMessage(j_common_ptr) {}
+
+// Warnings that mean pixels are missing or wrong: the data is cut off or corrupt inside the scans.
+bool MeansDamage(int code)
+{
+    switch (code) {
+    case JWRN_JPEG_EOF: case JWRN_HIT_MARKER: case JWRN_HUFF_BAD_CODE: case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC: case JWRN_NOT_SEQUENTIAL: case JWRN_BOGUS_PROGRESSION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Warnings are counted; the first one that means damage ends the decode, since the picture would be
+// refused anyway (and a file cut short would otherwise be decoded in full from padding).
+void OnEmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;   // trace messages
+    ++cinfo->err->num_warnings;
+    if (MeansDamage(cinfo->err->msg_code))
+        OnErrorExit(cinfo);
+}
 
 void OnProgress(j_common_ptr cinfo)
 {
@@ -51,6 +75,7 @@ void InstallErrorManager(ErrorManager* err)
     jpeg_std_error(&err->pub);
     err->pub.error_exit = OnErrorExit;
     err->pub.output_message = OnOutputMessage;
+    err->pub.emit_message = OnEmitMessage;
     err->message[0] = '\0';
 }
 
@@ -135,13 +160,15 @@ bool RunDecode(DecodeJob* job)
         return false;
     }
     jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = kMaxDecoderMemory;
     job->progress.progress_monitor = OnProgress;
     cinfo->progress = &job->progress;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job->file->constData()),
                  static_cast<unsigned long>(job->file->size()));
     jpeg_read_header(cinfo, TRUE);
-    if (qint64(cinfo->image_width) * cinfo->image_height > job->maxPixels) {
-        Fail(job, "JPEG picture is too large");
+    const qint64 pixels = qint64(cinfo->image_width) * cinfo->image_height;
+    if (pixels > job->maxPixels || pixels > qint64(job->file->size()) * kMaxPixelsPerByte) {
+        Fail(job, pixels > job->maxPixels ? "JPEG picture is too large" : "JPEG picture is too large for its data");
         jpeg_destroy_decompress(cinfo);
         return false;
     }

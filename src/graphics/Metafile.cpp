@@ -80,14 +80,22 @@ bool TMetafile::LoadFromBytes(const QByteArray& file, QString* error)
     const bool enhanced = EmfPlayer::IsEnhanced(file);
     if (!enhanced && !WmfPlayer::IsPlaceable(file) && !IsPlainWmf(file))
         return Fail(error, QStringLiteral("Not a Windows or enhanced metafile"));
+    // A damaged or cut-off record list is refused rather than drawn in part.
+    QString damage;
+    if (!(enhanced ? EmfPlayer::Check(file, &damage) : WmfPlayer::Check(file, &damage)))
+        return Fail(error, QStringLiteral("Damaged metafile: %1").arg(damage));
     const std::optional<QSizeF> natural = enhanced ? EmfPlayer::NaturalSize(file) : WmfPlayer::NaturalSize(file);
-    if (!natural || natural->width() <= 0 || natural->height() <= 0
-        || natural->width() * natural->height() > double(kMaxPixels))
+    if (!natural || natural->width() <= 0 || natural->height() <= 0)
         return Fail(error, QStringLiteral("Metafile has no usable size"));
+    // The size that counts is the one images of the picture are made at: scaled to the screen.
     const double scale = Screen::PixelsPerInch() / 96.0;
+    const double width = std::nearbyint(natural->width() * scale);
+    const double height = std::nearbyint(natural->height() * scale);
+    if (width < 1 || height < 1 || width * height > double(kMaxPixels))
+        return Fail(error, QStringLiteral("Metafile has no usable size"));
     m_bytes = file;
     m_data.clear();
     m_enhanced = enhanced;
-    m_size = QSize(int(std::nearbyint(natural->width() * scale)), int(std::nearbyint(natural->height() * scale)));
+    m_size = QSize(int(width), int(height));
     return true;
 }

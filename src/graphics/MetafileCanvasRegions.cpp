@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintEngine>
-#include <QPainterPathStroker>
 #include <cmath>
 #include <numeric>
 #include "MetafileCanvasLimits.h"
@@ -26,6 +25,43 @@ std::optional<QRectF> AlignedRect(const QPolygonF& p)
     return QRectF(p[0], p[2]).normalized();
 }
 
+// Largest logical coordinate a region rectangle may have for the frame arithmetic (kept far from int overflow).
+constexpr double kMaxRegionCoordinate = 1 << 29;
+
+// The rectangles of a region made of axis-aligned rectangles (what region records hold), corners rounded to
+// whole units.
+std::optional<QVector<QRect>> RegionRects(const QPainterPath& region)
+{
+    QVector<QRect> rects;
+    for (const QPolygonF& polygon : region.toSubpathPolygons()) {
+        const auto r = AlignedRect(polygon);
+        if (!r || std::abs(r->left()) > kMaxRegionCoordinate || std::abs(r->right()) > kMaxRegionCoordinate
+            || std::abs(r->top()) > kMaxRegionCoordinate || std::abs(r->bottom()) > kMaxRegionCoordinate)
+            return std::nullopt;
+        const QPoint topLeft(int(std::lround(r->left())), int(std::lround(r->top())));
+        const QPoint bottomRight(int(std::lround(r->right())), int(std::lround(r->bottom())));
+        if (topLeft.x() < bottomRight.x() && topLeft.y() < bottomRight.y())
+            rects.append(QRect(topLeft, bottomRight - QPoint(1, 1)));
+    }
+    return rects;
+}
+
+// The union of many rectangles, merged pairwise in halves: n log n, where adding them one by one is quadratic.
+QRegion UnionOf(const QVector<QRect>& rects, qsizetype from, qsizetype to)
+{
+    if (to - from == 1)
+        return QRegion(rects[from]);
+    if (to <= from)
+        return {};
+    const qsizetype middle = from + (to - from) / 2;
+    return UnionOf(rects, from, middle) | UnionOf(rects, middle, to);
+}
+
+QRegion UnionOf(const QVector<QRect>& rects)
+{
+    return UnionOf(rects, 0, rects.size());
+}
+
 } // namespace
 
 // ---- regions and clipping ----
@@ -37,13 +73,28 @@ void MetafileCanvas::fillRegion(const QPainterPath& region, const LogBrush& brus
     m_painter.fillPath(region, makeBrush(brush));
 }
 
+// The frame is the part of the region within `frame` (logical units) of its outside: the region less the
+// region shrunk by the frame's width and height. It is built from region operations, near-linear in the
+// number of rectangles, in device pixels (at least one pixel wide) unless the mapping turns or shears.
 void MetafileCanvas::frameRegion(const QPainterPath& region, const LogBrush& brush, QSizeF frame)
 {
     if (m_pathOpen || !Reasonable(fullTransform().mapRect(region.controlPointRect())) || !preparePainter())
         return;
-    QPainterPathStroker stroker;
-    stroker.setWidth(std::max(std::abs(frame.width()), 1e-3) * 2);
-    const QPainterPath band = stroker.createStroke(region).intersected(region);
+    const QTransform& t = fullTransform();
+    const bool aligned = t.m12() == 0 && t.m21() == 0;
+    const auto rects = RegionRects(aligned ? t.map(region) : region);
+    if (!rects || rects->isEmpty())
+        return;
+    const double sx = aligned ? std::abs(t.m11()) : 1.0, sy = aligned ? std::abs(t.m22()) : 1.0;
+    const int w = int(std::clamp(std::round(std::abs(frame.width()) * sx), 1.0, kMaxRegionCoordinate));
+    const int h = int(std::clamp(std::round(std::abs(frame.height()) * sy), 1.0, kMaxRegionCoordinate));
+    const QRegion whole = UnionOf(*rects);
+    const QRegion inner = whole & whole.translated(w, 0) & whole.translated(-w, 0) & whole.translated(0, h)
+        & whole.translated(0, -h);
+    QPainterPath band;
+    band.addRegion(whole - inner);
+    if (aligned)
+        m_painter.resetTransform();
     m_painter.fillPath(band, makeBrush(brush));
 }
 
@@ -60,7 +111,7 @@ QRegion MetafileCanvas::regionFromDevicePath(const QPainterPath& device) const
     const QRectF limit = QRectF(m_baseClip.boundingRect()).adjusted(-2, -2, 2, 2);
     // Rectangle lists (clip rectangles, region records) become regions directly, without path clipping.
     const QList<QPolygonF> subpaths = device.toSubpathPolygons();
-    QRegion rects;
+    QVector<QRect> visibleRects;
     bool allRects = true;
     for (const QPolygonF& polygon : subpaths) {
         const auto r = AlignedRect(polygon);
@@ -70,9 +121,10 @@ QRegion MetafileCanvas::regionFromDevicePath(const QPainterPath& device) const
         }
         const QRectF visible = r->intersected(limit);
         if (!visible.isEmpty())
-            rects |= QRect(QPoint(int(std::lround(visible.left())), int(std::lround(visible.top()))),
-                           QPoint(int(std::lround(visible.right())) - 1, int(std::lround(visible.bottom())) - 1));
+            visibleRects.append(QRect(QPoint(int(std::lround(visible.left())), int(std::lround(visible.top()))),
+                                      QPoint(int(std::lround(visible.right())) - 1, int(std::lround(visible.bottom())) - 1)));
     }
+    const QRegion rects = allRects ? UnionOf(visibleRects) : QRegion();
     if (allRects)
         return rects;
     QPainterPath path = device;

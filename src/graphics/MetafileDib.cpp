@@ -2,6 +2,8 @@
 #include "MetafileDib.h"
 
 #include "MetafileReader.h"
+#include "graphics/BmpFile.h"
+#include "graphics/Jpeg.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,6 +15,8 @@ namespace metafile {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiJpeg = 4;
 constexpr std::uint32_t kBiPng = 5;
@@ -125,53 +129,85 @@ QImage DecodeDirect(const DibHeader& h, const QVector<QRgb>& colors, const char*
     return image;
 }
 
-// Everything else (RLE, bit fields, 16-bit, core headers) goes through a BMP file built in memory.
-QImage DecodeThroughBmp(const DibHeader& h, MetafileReader& info, std::size_t tableOffset, const QVector<QRgb>& colors,
-                        const char* bits, std::size_t bitsSize)
+// The bits Qt's reader is given: uncompressed rows in full, run-length data with its end code and a size
+// that can describe the picture. Nothing when the record does not hold them.
+std::optional<std::size_t> PixelBytes(const DibHeader& h, const char* bits, std::size_t bitsSize)
 {
-    std::size_t pixelBytes = bitsSize;
     if (h.compression == kBiRgb || h.compression == kBiBitfields) {
         const std::size_t need = Stride(h) * std::size_t(std::abs(h.height));
         if (need > bitsSize)
-            return {};
-        pixelBytes = need;
-    } else {
-        if (h.sizeImage != 0 && h.sizeImage < bitsSize)
-            pixelBytes = h.sizeImage;
-        const std::int64_t pixels = std::int64_t(h.width) * std::abs(std::int64_t(h.height));
-        if (pixels > std::int64_t(pixelBytes) * kMaxPixelsPerCompressedByte)
-            return {};
+            return std::nullopt;
+        return need;
     }
+    if (h.compression != kBiRle8 && h.compression != kBiRle4)
+        return std::nullopt;
+    std::size_t pixelBytes = bitsSize;
+    if (h.sizeImage != 0 && h.sizeImage < bitsSize)
+        pixelBytes = h.sizeImage;
+    const std::int64_t pixels = std::int64_t(h.width) * std::abs(std::int64_t(h.height));
+    if (pixels > std::int64_t(pixelBytes) * kMaxPixelsPerCompressedByte
+        || !BmpFile::RunLengthEnds(bits, qint64(pixelBytes), h.compression == kBiRle4))
+        return std::nullopt;
+    return pixelBytes;
+}
+
+// Everything else (RLE, bit fields, 16-bit, core headers) goes through a BMP file built in memory. The
+// header is copied with its colour count set to the table written here, so that Qt reads exactly that.
+QImage DecodeThroughBmp(const DibHeader& h, MetafileReader& info, std::size_t tableOffset, const QVector<QRgb>& colors,
+                        const char* bits, std::size_t bitsSize)
+{
+    const auto pixelBytes = PixelBytes(h, bits, bitsSize);
+    if (!pixelBytes)
+        return {};
     QByteArray header(info.data(), qsizetype(tableOffset));
+    if (!h.core) {
+        constexpr int kColorsUsed = 32;
+        const std::uint32_t used = qToLittleEndian(std::uint32_t(h.bitCount <= 8 ? colors.size() : 0));
+        header.replace(kColorsUsed, 4, reinterpret_cast<const char*>(&used), 4);
+    }
     QByteArray table;
     for (QRgb c : colors) {
         table.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
         if (!h.core)
             table.append('\0');
     }
+    if (h.bitCount > 8)
+        table.clear();
     QByteArray file;
     const std::uint32_t offset = std::uint32_t(14 + header.size() + table.size());
     file.append("BM", 2);
-    const std::uint32_t total = offset + std::uint32_t(pixelBytes);
+    const std::uint32_t total = offset + std::uint32_t(*pixelBytes);
     const std::uint32_t fields[3] = {qToLittleEndian(total), 0, qToLittleEndian(offset)};
     file.append(reinterpret_cast<const char*>(&fields[0]), 4);
     file.append(reinterpret_cast<const char*>(&fields[1]), 4);
     file.append(reinterpret_cast<const char*>(&fields[2]), 4);
-    file.append(header).append(table).append(bits, qsizetype(pixelBytes));
+    file.append(header).append(table).append(bits, qsizetype(*pixelBytes));
+    BmpFile::EnsureAllocationLimit();
     QImage image;
     image.loadFromData(file, "BMP");
+    BmpFile::CompleteColorTable(&image);
     return image;
 }
 
-QImage DecodeEmbeddedFile(const char* bits, std::size_t bitsSize)
+// JPEG bits through our own decoder (its size, memory and damage checks); PNG through Qt's, measured first.
+QImage DecodeEmbeddedFile(const char* bits, std::size_t bitsSize, std::uint32_t compression)
 {
-    QByteArray bytes = QByteArray::fromRawData(bits, qsizetype(bitsSize));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
+    const QByteArray bytes = QByteArray::fromRawData(bits, qsizetype(bitsSize));
+    QImage image;
+    if (compression == kBiJpeg) {
+        Jpeg::Decode(bytes, Jpeg::DecodeMode::FullColour, &image, nullptr, kMaxDibPixels);
+        return image;
+    }
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    QImageReader reader(&buffer, "png");
     const QSize size = reader.size();
     if (!size.isValid() || std::int64_t(size.width()) * size.height() > kMaxDibPixels)
         return {};
-    return reader.read();
+    BmpFile::EnsureAllocationLimit();
+    image = reader.read();
+    BmpFile::CompleteColorTable(&image);
+    return image;
 }
 
 } // namespace
@@ -185,7 +221,7 @@ QImage DecodeDib(const char* info, std::size_t infoSize, const char* bits, std::
         return {};
     const DibHeader& h = *header;
     if (h.compression == kBiJpeg || h.compression == kBiPng)
-        return DecodeEmbeddedFile(bits, bitsSize);
+        return DecodeEmbeddedFile(bits, bitsSize, h.compression);
     if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 && h.bitCount != 24 && h.bitCount != 32)
         return {};
     std::size_t tableOffset = h.headerSize;
@@ -229,7 +265,8 @@ QImage DecodeBitmap16(const char* data, std::size_t size, const DcState& dc)
     const int planes = r.u8(8);
     const int bitsPixel = r.u8(9);
     constexpr std::size_t kBitsOffset = 14;
-    if (!r.ok() || width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1)
+    if (!r.ok() || width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1
+        || std::int64_t(width) * height > kMaxDibPixels)
         return {};
     if (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32)
         return {};

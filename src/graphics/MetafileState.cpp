@@ -12,25 +12,30 @@ ObjectTable::ObjectTable(std::size_t reserveHint)
 
 int ObjectTable::addAtLowestFree(GdiObject object)
 {
-    while (m_lowestFree < m_slots.size() && m_slots[m_lowestFree])
-        ++m_lowestFree;
-    if (m_lowestFree == m_slots.size()) {
-        if (m_slots.size() >= kMaxObjects)
-            return -1;
+    std::size_t index = m_slots.size();
+    if (!m_free.empty()) {
+        index = *m_free.begin();
+        m_free.erase(m_free.begin());
+    } else if (m_slots.size() < kMaxObjects) {
         m_slots.emplace_back();
+    } else {
+        return -1;
     }
-    m_slots[m_lowestFree] = std::move(object);
-    return int(m_lowestFree++);
+    m_slots[index] = std::move(object);
+    return int(index);
 }
 
 bool ObjectTable::put(std::uint32_t index, GdiObject object)
 {
     if (index >= kMaxObjects)
         return false;
+    for (std::size_t i = m_slots.size(); i < index; ++i)
+        m_free.insert(m_free.end(), i);
     if (index >= m_slots.size())
         m_slots.resize(index + 1);
+    m_free.erase(index);
     m_slots[index] = std::move(object);
-    return true; // EMF tables name their slots; the lowest-free hint serves WMF only
+    return true;
 }
 
 const GdiObject* ObjectTable::get(std::uint32_t index) const
@@ -42,9 +47,9 @@ const GdiObject* ObjectTable::get(std::uint32_t index) const
 
 void ObjectTable::remove(std::uint32_t index)
 {
-    if (index < m_slots.size()) {
+    if (index < m_slots.size() && m_slots[index]) {
         m_slots[index].reset();
-        m_lowestFree = std::min(m_lowestFree, std::size_t(index));
+        m_free.insert(index);
     }
 }
 

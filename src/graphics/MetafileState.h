@@ -11,6 +11,7 @@
 #include <QVector>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -112,7 +113,8 @@ struct DcState {
     std::optional<QRegion> clip; // painter-device pixels; none = only the target
 };
 
-// Object handles of one playback, capped so a hostile file cannot make it grow without bound.
+// Object handles of one playback, capped so a hostile file cannot make it grow without bound. Every
+// operation is logarithmic at most, so a full table churned by deletes and creates stays fast.
 class ObjectTable {
 public:
     static constexpr std::size_t kMaxObjects = 65536;
@@ -127,7 +129,7 @@ public:
 
 private:
     std::vector<std::optional<GdiObject>> m_slots;
-    std::size_t m_lowestFree = 0; // no free slot below this index
+    std::set<std::size_t> m_free; // the empty slots below m_slots.size()
 };
 
 // Saved device-context states; SaveDC beyond the cap is ignored like a failed call.

@@ -73,6 +73,7 @@ void TPicture::Clear()
 
 void TPicture::Changed()
 {
+    ++m_generation;
     if (m_onChange)
         m_onChange();
 }

@@ -41,6 +41,8 @@ public:
     // Called after every change of the held graphic (set, assign, clear, load); copies of a
     // picture do not share it.
     void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    // Counts those changes, for whoever keeps a drawing of the picture and must know when to redo it.
+    quint64 Generation() const { return m_generation; }
 
     // "Picture.Data": the class name as a short string followed by the graphic's data; empty when
     // the picture holds no graphic. An unchanged picture gives back exactly the bytes it was read from.
@@ -54,4 +56,5 @@ private:
 
     std::unique_ptr<TGraphic> m_graphic;
     std::function<void()> m_onChange;
+    quint64 m_generation = 0;
 };

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace PictureLoader {
@@ -65,17 +66,59 @@ std::unique_ptr<TGraphic> ReadIcon(const QByteArray& bytes, const Options& optio
     return std::make_unique<TBitmap>(IconOnWhite(icon->ToImage()));
 }
 
+// Pixels one byte of a PNG, GIF or TIFF file may describe. Their compression reaches about a thousand to
+// one on bytes, eight pixels a byte at one bit per pixel; a header promising far more (a picture canvas of
+// fifty megapixels from eighty bytes) would cost seconds and hundreds of megabytes for nothing.
+constexpr qint64 kMaxPixelsPerByte = 16384;
+
+bool PlausibleSize(QSize size, qint64 fileSize, QString* error)
+{
+    if (!size.isValid() || size.isEmpty())
+        return Fail(error, QStringLiteral("Picture has no usable size"));
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > BmpFile::kMaxPixels)
+        return Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+    if (pixels > fileSize * kMaxPixelsPerByte)
+        return Fail(error, QStringLiteral("Picture too large for its data (%1 x %2 from %3 bytes)")
+                               .arg(size.width()).arg(size.height()).arg(fileSize));
+    return true;
+}
+
+// A PNG file's chunks, each inside the file, up to its end chunk. A chunk claiming more bytes than the file
+// holds marks a damaged or cut-off file (and would have libpng step through gigabytes that are not there).
+bool PngChunksWhole(const QByteArray& bytes)
+{
+    constexpr qsizetype kSignature = 8;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    qsizetype at = kSignature;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
+        if (qint64(length) > qint64(bytes.size()) - at - 12)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
 // PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
 std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
     BmpFile::EnsureAllocationLimit();
+    if (qstrcmp(format, "png") == 0 && !PngChunksWhole(bytes)) {
+        Fail(error, QStringLiteral("PNG file is cut off or damaged"));
+        return nullptr;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > BmpFile::kMaxPixels) {
-        Fail(error, QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+    // Measured before decoding, and the picture decoded held to the same limits (a reader may report the
+    // size of one frame and decode a larger canvas).
+    QString reason;
+    if (!PlausibleSize(reader.size(), bytes.size(), &reason)) {
+        Fail(error, reason);
         return nullptr;
     }
     QImage image;
@@ -83,6 +126,11 @@ std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format
         Fail(error, QStringLiteral("Cannot decode picture: %1").arg(reader.errorString()));
         return nullptr;
     }
+    if (!PlausibleSize(image.size(), bytes.size(), &reason)) {
+        Fail(error, reason);
+        return nullptr;
+    }
+    BmpFile::CompleteColorTable(&image);
     return std::make_unique<TBitmap>(IconOnWhite(image));
 }
 
@@ -172,12 +220,17 @@ bool LoadFile(const QString& path, TPicture* picture, QString* error, const Opti
     const QFileInfo info(path);
     if (!FindFormat(info.suffix()))
         return Fail(error, QStringLiteral("Unsupported picture type: %1").arg(info.fileName()));
+    // Only a regular file is opened: a folder, a device or a pipe named by a document could block or never end.
+    if (!info.isFile())
+        return Fail(error, QStringLiteral("%1 is not a picture file").arg(info.fileName()));
+    if (info.size() > kMaxFileSize)
+        return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("Cannot open %1: %2").arg(info.fileName(), file.errorString()));
-    if (file.size() > kMaxFileSize)
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
         return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
-    const QByteArray bytes = file.readAll();
     QString reason;
     if (LoadBytes(bytes, info.suffix(), picture, &reason, options))
         return true;

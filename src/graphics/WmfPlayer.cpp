@@ -598,7 +598,7 @@ std::optional<QSizeF> NaturalSize(const QByteArray& bytes)
     return FrameOf(bytes, *layout).natural;
 }
 
-bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error)
+bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error, const PlaybackBudget& budget)
 {
     const auto layout = ReadLayout(bytes, error);
     if (!layout)
@@ -611,9 +611,22 @@ bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QStr
     setup.initialWindow = frame.natural ? frame.window : setup.deviceFrame;
     MetafileCanvas canvas(painter, setup);
     WmfInterpreter interpreter(canvas, layout->objectCount);
-    return ForEachRecord(bytes, layout->firstRecord, error, [&](std::size_t, std::uint16_t function, MetafileReader& r) {
+    BudgetMeter meter(budget);
+    std::size_t stoppedAt = 0;
+    const bool whole = ForEachRecord(bytes, layout->firstRecord, error, [&](std::size_t offset, std::uint16_t function, MetafileReader& r) {
+        if (!meter.take()) {
+            stoppedAt = offset;
+            return false;
+        }
         return interpreter.play(function, r);
     });
+    return whole && !NoteOverBudget(meter, stoppedAt, error);
+}
+
+bool Check(const QByteArray& bytes, QString* error)
+{
+    const auto layout = ReadLayout(bytes, error);
+    return layout && ForEachRecord(bytes, layout->firstRecord, error, [](std::size_t, std::uint16_t, MetafileReader&) { return true; });
 }
 
 QStringList DumpRecords(const QByteArray& bytes)

@@ -94,13 +94,16 @@ void TLoadBackGround::FileListBox1Change()
         Dialogs::Error(QStringLiteral("Error loading file!"), QString(), this);
         return;
     }
-    QPixmap shown(picture.Width(), picture.Height());
+    // Drawn at the preview's size, never at the picture's own (which a file may make huge).
+    const QSize fitted = QSize(picture.Width(), picture.Height()).scaled(m_preview->size() - QSize(4, 4), Qt::KeepAspectRatio);
+    QPixmap shown(fitted.expandedTo(QSize(1, 1)));
     shown.fill(Qt::white);
     {
         QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         picture.Draw(painter, QRectF(0, 0, shown.width(), shown.height()));
     }
-    m_preview->setPixmap(shown.scaled(m_preview->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_preview->setPixmap(shown);
 }
 
 void TLoadBackGround::OkButtonClick()

@@ -1,6 +1,7 @@
 // TGBasePanel: the design surface holding the card objects, their z-order, the selection, the rubber band and the card area.
 #pragma once
 #include "graphics/Picture.h"
+#include "surface/BackgroundArt.h"
 #include "surface/Cursors.h"
 #include "surface/CardObject.h"
 #include <QList>
@@ -214,6 +215,8 @@ private:
     bool m_drawOutline = false;
     TPicture m_picture;
     TPicture m_colorPicture;
+    TPictureLayerCache m_pictureLayer;        // the two pictures as last drawn at the panel's size
+    TPictureLayerCache m_colorPictureLayer;
     bool m_printing = false;
     TLabelShapeType m_shape = lsRoundRect;
     TGridSize m_gridSize = gs4x4;

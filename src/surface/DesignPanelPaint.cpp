@@ -59,15 +59,12 @@ void TGBasePanel::PaintGround(TCanvas& canvas, int w, int h)
 
 void TGBasePanel::PaintPictureLayer(QPainter& painter, const TPicture& picture, bool bitmapOnly, int w, int h)
 {
-    const TGraphic* graphic = picture.Graphic();
-    if (!graphic || graphic->Empty())
+    if (picture.Empty())
         return;
+    TPictureLayerCache& cache = &picture == &m_picture ? m_pictureLayer : m_colorPictureLayer;
     painter.save();
     painter.setClipRegion(ShapeRegion(w, h));
-    if (bitmapOnly || picture.Bitmap())
-        painter.drawImage(QRect(0, 0, w, h), graphic->ToImage());
-    else
-        graphic->Draw(painter, QRectF(0, 0, w, h));
+    painter.drawImage(QPoint(0, 0), cache.Layer(picture, QSize(w, h), bitmapOnly));
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 #include "BmpBuilder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BmpFile.h"
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using bmpbuilder::Spec;
@@ -66,6 +67,8 @@ TEST(Bmp, RefusesMalformedFiles)
         {"unknown compression", patched(30, QByteArray::fromHex("09000000"))},
         {"OS/2 2.x short header", bmpbuilder::Build({5, 3, 24, 16, 0, {}})},
         {"V3 header (unknown to the platform)", bmpbuilder::Build({5, 3, 32, 56, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}})},
+        {"RLE8 without its end code", bmpbuilder::Build({5, 3, 8, 40, 1, {}}).chopped(2)},
+        {"RLE4 cut inside a row", bmpbuilder::Build({5, 3, 4, 40, 2, {}}).chopped(9)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +77,35 @@ TEST(Bmp, RefusesMalformedFiles)
         EXPECT_FALSE(BmpFile::Read(c.file, &image, &error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+TEST(Bmp, IndicesBeyondTheColourTableReadAsBlack)
+{
+    // An RLE8 file with two colours whose runs use index 200: the table is lengthened so that nothing
+    // reads past it when the picture is drawn or converted.
+    QByteArray pixels;
+    for (int y = 0; y < 3; ++y)
+        pixels.append(char(5)).append(char(y == 1 ? 200 : 1)).append('\0').append('\0');
+    pixels.append('\0').append('\1');
+    QByteArray file("BM");
+    const quint32 offBits = 14 + 40 + 8;
+    bmpbuilder::U32(file, offBits + quint32(pixels.size())); bmpbuilder::U32(file, 0); bmpbuilder::U32(file, offBits);
+    bmpbuilder::U32(file, 40); bmpbuilder::U32(file, 5); bmpbuilder::U32(file, 3); bmpbuilder::U16(file, 1); bmpbuilder::U16(file, 8);
+    bmpbuilder::U32(file, 1); bmpbuilder::U32(file, quint32(pixels.size())); bmpbuilder::U32(file, 0); bmpbuilder::U32(file, 0);
+    bmpbuilder::U32(file, 2); bmpbuilder::U32(file, 0);
+    bmpbuilder::U32(file, 0x0000FF); bmpbuilder::U32(file, 0x00FF00);
+    QImage image;
+    QString error;
+    ASSERT_TRUE(BmpFile::Read(file + pixels, &image, &error)) << error.toStdString();
+    EXPECT_GE(image.colorCount(), 201);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(0, 255, 0));
+    QImage drawn(10, 6, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.drawImage(QRectF(0, 0, 10, 6), image);
+    painter.end();
+    EXPECT_EQ(drawn.pixel(5, 3), qRgb(0, 0, 0));
 }
 
 TEST(Bmp, WritesPaletteAnd24BitForms)

@@ -200,13 +200,67 @@ TEST(Jpeg, RefusesCorruptAndOversizedFiles)
     }
 }
 
-TEST(Jpeg, TruncatedScanDataStillDecodes)
+// The file with its frame header saying width x height (the data stays that of the small picture).
+QByteArray Resized(QByteArray jpeg, int width, int height)
 {
-    // libjpeg pads a file cut inside its scan data; like djpeg we keep the picture.
-    const QByteArray good = Jpeg::Encode(Photo(32, 32), 90, nullptr);
+    for (const char* sof : {"\xff\xc0", "\xff\xc2"}) {
+        const qsizetype at = jpeg.indexOf(QByteArray(sof, 2));
+        if (at >= 0) {
+            const char size[4] = {char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF)};
+            jpeg.replace(at + 5, 4, QByteArray(size, 4));
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// A comment segment of n bytes put after the start marker (it only makes the file longer).
+QByteArray WithComment(const QByteArray& jpeg, int n)
+{
+    QByteArray segment("\xff\xfe", 2);
+    segment.append(char((n + 2) >> 8)).append(char((n + 2) & 0xFF)).append(QByteArray(n, 'x'));
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+TEST(Jpeg, DamagedFilesAreRefused)
+{
+    // A picture with missing or corrupt scan data is refused, never handed back with grey or repeated parts.
+    const QByteArray good = Jpeg::Encode(Photo(64, 64), 90, nullptr);
+    const qsizetype middle = good.size() / 2;
+    const struct { const char* name; QByteArray file; } cases[] = {
+        {"cut inside its scan data", good.left(good.size() - 200)},
+        {"cut before its end marker", good.left(good.size() - 2)},
+        {"a marker inside its scan data", good.left(middle) + QByteArray("\xff\xd9", 2) + good.mid(middle + 2)},
+        {"a header promising far more pixels than its data holds", Resized(good, 8000, 8000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto mode : {Jpeg::DecodeMode::Quantised, Jpeg::DecodeMode::FullColour}) {
+            QImage image;
+            QString error;
+            EXPECT_FALSE(Jpeg::Decode(c.file, mode, &image, &error));
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot decode JPEG file: "))) << error.toStdString();
+            EXPECT_TRUE(image.isNull());
+        }
+    }
+    QImage whole;
+    EXPECT_TRUE(Jpeg::Decode(good, Jpeg::DecodeMode::Quantised, &whole, nullptr));
+}
+
+TEST(Jpeg, DecoderMemoryIsLimited)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "cjpeg not installed";
+    // Progressive 4:4:4 at 8000 x 8000 (under the pixel cap, and with data enough for it): libjpeg's
+    // whole-picture coefficient buffers alone would take 384 MB.
+    const QByteArray small = CJpeg(Photo(16, 16), {"-progressive", "-sample", "1x1"});
+    ASSERT_FALSE(small.isEmpty());
+    const QByteArray big = WithComment(Resized(small, 8000, 8000), 65000);
     QImage image;
-    EXPECT_TRUE(Jpeg::Decode(good.left(good.size() - 200), Jpeg::DecodeMode::Quantised, &image, nullptr));
-    EXPECT_EQ(image.size(), QSize(32, 32));
+    QString error;
+    EXPECT_FALSE(Jpeg::Decode(big, Jpeg::DecodeMode::FullColour, &image, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("memory"), Qt::CaseInsensitive)
+                || error.contains(QStringLiteral("Backing store"))) << error.toStdString();
 }
 
 } // namespace

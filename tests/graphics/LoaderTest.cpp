@@ -8,7 +8,10 @@
 #include "platform/Screen.h"
 #include "support/TestSupport.h"
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +146,9 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
         {"corrupt icon", Write("bad.ico", "\0\0\1\0")},
         {"text as metafile", Write("bad.wmf", "not a metafile at all, just text")},
         {"corrupt PNG", Write("bad.png", "\x89PNG\r\n\x1a\n")},
+        {"PNG cut off", Write("cut.png", Encoded(QImage(QSize(30, 20), QImage::Format_RGB32), "PNG").chopped(12))},
+        {"PNG chunk longer than the file", Write("long.png", QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000800000006040300000000"
+                                                                             "7e4f48ce74455874"))},
         {"corrupt SVG", Write("bad.svg", "<svg")},
     };
     TPicture picture;
@@ -153,6 +159,44 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
         EXPECT_FALSE(PictureLoader::LoadFile(c.path, &picture, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(picture.Bitmap()->SaveToBmp(), bmp);
+    }
+}
+
+TEST_F(Loader, PicturesFarLargerThanTheirDataAreRefused)
+{
+    // GIF files of a few dozen bytes whose canvas is some 24838 x 2100 pixels: 50 megapixels, seconds to
+    // decode and store. The second reports the size of its empty frame, not of the canvas it decodes.
+    const QByteArray files[] = {
+        QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f904000000"
+                            "00002c6a7065000000000800060000031a4eba1008fec82987bd96e8ad8bff5e02003b"),
+        QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f90400100000002c00000200000000080002003b"),
+    };
+    for (const QByteArray& gif : files) {
+        TPicture picture;
+        QString error;
+        EXPECT_FALSE(PictureLoader::LoadBytes(gif, QStringLiteral("gif"), &picture, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Picture "))) << error.toStdString();
+        EXPECT_TRUE(picture.Empty());
+    }
+}
+
+TEST_F(Loader, OnlyRegularFilesAreOpened)
+{
+    // Paths a document may name that are no picture file: a folder, a pipe (opening it would wait for a
+    // writer) and an endless device. Each is refused at once.
+    const QString folder = m_dir.filePath("folder.bmp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = m_dir.filePath("pipe.wmf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = m_dir.filePath("zero.bmp");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {folder, pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        TPicture picture;
+        QString error;
+        EXPECT_FALSE(PictureLoader::LoadFile(path, &picture, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(picture.Empty());
     }
 }
 

@@ -1,0 +1,22 @@
+// Fuzz target: the picture loader's PNG, GIF, TIFF and SVG paths; the first byte chooses the extension.
+#include "FuzzSupport.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureLoader.h"
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    EnsureGuiApplication();
+    static const char* const kExtensions[] = {"png", "gif", "tif", "svg"};
+    const QString extension = QString::fromLatin1(kExtensions[data[0] % 4]);
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    TPicture picture;
+    QString error;
+    if (PictureLoader::LoadBytes(bytes, extension, &picture, &error))
+        (void)picture.SaveData();
+    QCoreApplication::processEvents();
+    return 0;
+}
