@@ -1,9 +1,11 @@
 // Registers every card object kind, its stored properties and its drawing tool, and installs the object stream.
 #include "objects/CardObjects.h"
+#include "objects/QrCodeObject.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include "platform/Help.h"
+#include "surface/CardPanel.h"
 #include "surface/ObjectFiler.h"
 
 void RegisterCardObjects()
@@ -11,5 +13,6 @@ void RegisterCardObjects()
     InstallObjectFiler();
     ShapeObjects::RegisterShapeObjects();
     TextObjects::RegisterTextObjects();
+    QrCodeObjects::Register(psQRCode);
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }
