@@ -12,6 +12,8 @@ struct CommandLine {
     int sheets = 1;      // --sheets N
     bool outline = false;   // --outline
     bool border = false;    // --border
+    QString merge;       // --merge SOURCE (with --print-pdf)
+    int copies = 1;      // --copies N (with --merge)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

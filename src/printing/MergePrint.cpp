@@ -96,18 +96,13 @@ void MergeBinding::Restore()
             code->SetMergeValues(std::nullopt);
 }
 
-std::vector<TGQRCode*> MergeBinding::CodesTooLong(const QStringList& values) const
+std::vector<TGQRCode*> MergeBinding::Codes() const
 {
-    std::vector<TGQRCode*> tooLong;
-    for (const QPointer<TGQRCode>& code : m_codes) {
-        if (!code)
-            continue;
-        code->SetMergeValues(values);
-        if (!code->ContentFits())
-            tooLong.push_back(code);
-        code->SetMergeValues(std::nullopt);
-    }
-    return tooLong;
+    std::vector<TGQRCode*> codes;
+    for (const QPointer<TGQRCode>& code : m_codes)
+        if (code)
+            codes.push_back(code);
+    return codes;
 }
 
 // ---- Cards
@@ -126,6 +121,7 @@ bool MergeCards::More()
     if (!m_source.Next(record))
         return false;
     m_current = m_mapping.Apply(record.Values);
+    m_nextLine = record.Line;
     m_copiesLeft = m_copies;
     return true;
 }
@@ -136,6 +132,7 @@ QStringList MergeCards::Take()
         return QStringList(PersonalFields::kMergeCount);
     --m_copiesLeft;
     ++m_taken;
+    m_line = m_nextLine;
     return m_current;
 }
 
@@ -161,10 +158,23 @@ SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge)
     return base;
 }
 
-void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding)
+QString CodeTooLongText(TQRLevel level)
+{
+    return QStringLiteral("the contact is too long for the QR code at level %1").arg(TGQRCode::LevelLetter(level));
+}
+
+void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems)
 {
     job.MoreCards = [&cards] { return cards.More(); };
-    job.OnBeforeCard = [&cards, &binding] { binding.Apply(cards.Take()); };
+    job.OnBeforeCard = [&cards, &binding, &problems] {
+        const QStringList values = cards.Take();
+        binding.Apply(values);
+        if (!cards.FirstCopy())
+            return;
+        for (const TGQRCode* code : binding.Codes())
+            if (!code->ContentFits())
+                problems.push_back({cards.CurrentLine(), CodeTooLongText(code->Level()), false});
+    };
 }
 
 } // namespace MergePrint

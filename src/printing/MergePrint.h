@@ -1,5 +1,6 @@
 // Printing a merge: one card per record (or several copies of each), the card's placeholders and personal values taking each record's values.
 #pragma once
+#include "objects/QrSymbol.h"
 #include "printing/MergeSource.h"
 #include "printing/SheetJob.h"
 #include <QPointer>
@@ -31,8 +32,8 @@ public:
     static int FieldOfLabel(const TGBaseLabel& label, const QStringList& personal);
     // A value as a single-line caption: line breaks become ", ".
     static QString SingleLine(const QString& value);
-    // QR codes of the card whose vCard of `values` does not fit their level.
-    std::vector<TGQRCode*> CodesTooLong(const QStringList& values) const;
+    // The QR codes that carry the record.
+    std::vector<TGQRCode*> Codes() const;
 
 private:
     struct BoundLabel {
@@ -58,6 +59,9 @@ public:
     // The next card's field values; empty values once there is none.
     QStringList Take();
     int CardsTaken() const { return m_taken; }
+    // The line the last taken card's record starts on, and whether that card was the record's first copy.
+    int CurrentLine() const { return m_line; }
+    bool FirstCopy() const { return m_copiesLeft == m_copies - 1; }
 
 private:
     MergeSource& m_source;
@@ -65,6 +69,8 @@ private:
     int m_copies;
     int m_copiesLeft = 0;
     QStringList m_current;
+    int m_line = 0;
+    int m_nextLine = 0;
     int m_taken = 0;
 };
 
@@ -87,7 +93,12 @@ struct MergeJob {
 SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge);
 
 // Connects a sheet job to the merge: the job asks the cards whether more follow and gives each card its
-// record before the card's objects print. The binding and cards must live as long as the job runs.
-void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding);
+// record before the card's objects print. A record whose QR code content does not fit is added to
+// `problems` (the card then shows the reason in place of the code). The binding, the cards and the
+// list must live as long as the job runs.
+void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems);
+
+// The problem text of a record whose QR code content is too long.
+QString CodeTooLongText(TQRLevel level);
 
 } // namespace MergePrint
