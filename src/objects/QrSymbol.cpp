@@ -1,6 +1,7 @@
 // QR code symbols: the module grid libqrencode makes for a text, and the outline of its dark modules as vector polygons.
 #include "objects/QrSymbol.h"
 #include <qrencode.h>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -29,6 +30,7 @@ QRecLevel LibraryLevel(TQRLevel level)
 // Directions of outline edges: right, down, left, up (y grows downwards).
 constexpr std::array<int, 4> kDx{1, 0, -1, 0};
 constexpr std::array<int, 4> kDy{0, 1, 0, -1};
+constexpr unsigned int kUtf8Channel = 26;
 
 // Outline edges keyed by their start vertex; a vertex where two dark modules touch diagonally has two.
 class EdgeSet {
@@ -102,14 +104,36 @@ void WalkLoop(EdgeSet& edges, int sx, int sy, QPainterPath& path, const std::fun
     path.closeSubpath();
 }
 
+using CodePointer = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
+
+// Text beyond ASCII is announced as UTF-8 (extended channel 26), so readers need not guess its encoding.
+CodePointer EncodeUtf8(const QByteArray& text, TQRLevel level)
+{
+    const std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new2(0, LibraryLevel(level)), &QRinput_free);
+    if (!input || QRinput_appendECIheader(input.get(), kUtf8Channel) != 0
+        || QRinput_append(input.get(), QR_MODE_8, int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()))
+               != 0)
+        return CodePointer(nullptr, &QRcode_free);
+    return CodePointer(QRcode_encodeInput(input.get()), &QRcode_free);
+}
+
+bool IsAscii(const QByteArray& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 QrSymbol Encode(const QByteArray& utf8, TQRLevel level)
 {
     QrSymbol symbol;
     const QByteArray text = QByteArray(utf8).replace('\0', QByteArray());
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(text.constData(), 0, LibraryLevel(level), QR_MODE_8, 1), &QRcode_free);
+    if (text.isEmpty())
+        return symbol;
+    const CodePointer code = IsAscii(text)
+                                 ? CodePointer(QRcode_encodeString(text.constData(), 0, LibraryLevel(level), QR_MODE_8, 1),
+                                               &QRcode_free)
+                                 : EncodeUtf8(text, level);
     if (!code || code->width <= 0)
         return symbol;
     symbol.Size = code->width;
