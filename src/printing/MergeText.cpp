@@ -27,7 +27,7 @@ void MergeText::DetectEncoding()
     QStringDecoder check(QStringDecoder::Utf8);
     bool valid = true;
     while (valid && !m_device.atEnd()) {
-        (void)check.decode(m_device.read(kPieceBytes));
+        const QString piece = check.decode(m_device.read(kPieceBytes));   // decoding happens on conversion
         valid = !check.hasError();
     }
     if (valid)
