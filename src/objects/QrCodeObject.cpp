@@ -6,6 +6,8 @@
 #include "objects/TextObjectsUi.h"
 #include "objects/VCardText.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "report/BaseReport.h"
 #include "surface/ClassRegistry.h"
 #include "surface/PropertyTable.h"
 #include <QAction>
@@ -172,7 +174,27 @@ void TGQRCode::Paint()
 
 void TGQRCode::PrintTo(TBaseReport& report, double x, double y)
 {
-    PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) { DrawCode(canvas, false); });
+    const int side = std::min(Width(), Height());
+    if (side < 1)
+        return;
+    if (!ProblemText().isEmpty()) {
+        PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) { DrawCode(canvas, false); });
+        return;
+    }
+    // Drawn on the report itself as filled rectangles in module units under one placement: vectors the
+    // printer draws sharp, and few bytes in a PDF.
+    const double ppi = Screen::PixelsPerInch();
+    const QrSymbol& symbol = Symbol();
+    const double moduleInches = side / ppi / symbol.TotalSize();
+    const QPoint origin(report.XI2D(x + Left() / ppi), report.YI2D(y + Top() / ppi));
+    const QTransform toDevice = QTransform::fromScale(moduleInches * report.XDPI(), moduleInches * report.YDPI())
+                                * QTransform::fromTranslate(origin.x(), origin.y());
+    if (m_lightColor != clNone) {
+        report.SetBrush(m_lightColor, Qt::SolidPattern);
+        report.FillRects({QRectF(0, 0, symbol.TotalSize(), symbol.TotalSize())}, toDevice);
+    }
+    report.SetBrush(m_darkColor, Qt::SolidPattern);
+    report.FillRects(QrCode::DarkRects(symbol), toDevice);
 }
 
 void TGQRCode::CheckBounds()

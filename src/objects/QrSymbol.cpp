@@ -3,6 +3,7 @@
 #include <qrencode.h>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 bool QrSymbol::IsDark(int x, int y) const
@@ -141,6 +142,36 @@ QrSymbol Encode(const QByteArray& utf8, TQRLevel level)
     for (size_t i = 0; i < symbol.Dark.size(); ++i)
         symbol.Dark[i] = code->data[i] & 1;
     return symbol;
+}
+
+std::vector<QRectF> DarkRects(const QrSymbol& symbol)
+{
+    std::vector<QRectF> rects;
+    std::map<std::pair<int, int>, size_t> open;   // span of columns -> rectangle reaching the row above
+    const int q = QrSymbol::kQuietZone;
+    for (int y = 0; y < symbol.Size; ++y) {
+        std::map<std::pair<int, int>, size_t> reaching;
+        for (int x = 0; x < symbol.Size;) {
+            if (!symbol.IsDark(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < symbol.Size && symbol.IsDark(x, y))
+                ++x;
+            const std::pair<int, int> span(start, x);
+            const auto above = open.find(span);
+            if (above != open.end()) {
+                rects[above->second].setBottom(y + q + 1);
+                reaching[span] = above->second;
+            } else {
+                rects.emplace_back(start + q, y + q, x - start, 1);
+                reaching[span] = rects.size() - 1;
+            }
+        }
+        open = std::move(reaching);
+    }
+    return rects;
 }
 
 QPainterPath Outline(const QrSymbol& symbol, const std::function<qreal(int)>& edgeX,

@@ -31,4 +31,9 @@ QrSymbol Encode(const QByteArray& utf8, TQRLevel level);
 QPainterPath Outline(const QrSymbol& symbol, const std::function<qreal(int)>& edgeX,
                      const std::function<qreal(int)>& edgeY);
 
+// The dark modules as rectangles in module units, the quiet zone included (module (0, 0) of the symbol at
+// (kQuietZone, kQuietZone)): runs along each row, a run joined with the one above it when both span the
+// same columns.
+std::vector<QRectF> DarkRects(const QrSymbol& symbol);
+
 } // namespace QrCode
