@@ -150,9 +150,8 @@ int SheetsFor(qint64 records, int copies, int perSheet)
 
 SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge)
 {
-    PositionSelection selection = base.Selection;
-    selection.Resize(SheetGeometry(base.Layout).PositionCount());
-    base.Sheets = std::max(1, SheetsFor(merge.Records, merge.Copies, selection.SelectedCount()));
+    base.Selection.Resize(SheetGeometry(base.Layout).PositionCount());
+    base.Sheets = std::max(1, SheetsFor(merge.Records, merge.Copies, base.Selection.SelectedCount()));
     base.SheetsDiffer = true;
     base.OutlineOnly = false;
     return base;

@@ -1,9 +1,17 @@
 // MergeText: the characters of a merge source read a piece at a time, decoded from UTF-8, UTF-16 or Windows-1252, with line numbers.
 #include "printing/MergeText.h"
 #include "surface/StreamValues.h"
+#include <algorithm>
 
 namespace {
 constexpr qint64 kPieceBytes = 64 * 1024;
+
+// The next piece: at most kPieceBytes, no more than the device holds (a short source needs no large buffer).
+QByteArray ReadPiece(QIODevice& device)
+{
+    const qint64 available = device.bytesAvailable();
+    return device.read(available > 0 ? std::min(available, kPieceBytes) : kPieceBytes);
+}
 } // namespace
 
 MergeText::MergeText(QIODevice& device) : m_device(device) { DetectEncoding(); }
@@ -27,7 +35,7 @@ void MergeText::DetectEncoding()
     QStringDecoder check(QStringDecoder::Utf8);
     bool valid = true;
     while (valid && !m_device.atEnd()) {
-        const QString piece = check.decode(m_device.read(kPieceBytes));   // decoding happens on conversion
+        const QString piece = check.decode(ReadPiece(m_device));   // decoding happens on conversion
         valid = !check.hasError();
     }
     if (valid)
@@ -42,7 +50,7 @@ bool MergeText::Fill()
     while (m_pos >= m_buffer.size()) {
         if (m_deviceDone)
             return false;
-        const QByteArray bytes = m_device.read(kPieceBytes);
+        const QByteArray bytes = ReadPiece(m_device);
         if (bytes.isEmpty()) {
             m_deviceDone = true;
             if (m_decoder)
