@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/BatchDialogs.h"
 #include "app/BatchExport.h"
+#include "app/BatchMerge.h"
 #include "app/BatchPrint.h"
 #include "app/BatchTemplate.h"
 #include "app/CommandLine.h"
@@ -121,7 +122,7 @@ int RunKestrion(int argc, char** argv)
     case CommandLine::Mode::Resave:
         return BatchExport::RunResave(cl);
     case CommandLine::Mode::PrintPdf:
-        return BatchPrint::RunPrintPdf(cl);
+        return cl.merge.isEmpty() ? BatchPrint::RunPrintPdf(cl) : BatchMerge::RunMergePdf(cl);
     case CommandLine::Mode::FromTemplate:
         return BatchTemplate::RunFromTemplate(cl);
     case CommandLine::Mode::Designer:

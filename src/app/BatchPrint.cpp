@@ -23,7 +23,8 @@ void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n",
 
 namespace BatchPrint {
 
-void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path)
+void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path,
+                      const std::function<void(SheetJob&)>& prepare)
 {
     TReportPrinter pdf;
     pdf.Title = QStringLiteral("Kestrion");
@@ -31,6 +32,8 @@ void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, cons
     SheetJob job(panel, settings);
     job.LoadBackGround();
     panel.SetZoom(1.0f);
+    if (prepare)
+        prepare(job);
     job.Run(pdf);
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());

@@ -2,14 +2,16 @@
 #pragma once
 #include "printing/SheetJob.h"
 #include <QString>
+#include <functional>
 
 struct CommandLine;
 
 namespace BatchPrint {
 
 // Prints `settings` for the card in `panel` into the PDF file `path` at the layout's paper size.
-// Throws std::runtime_error when the file cannot be written.
-void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path);
+// Throws std::runtime_error when the file cannot be written. `prepare` may connect the job before it runs.
+void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, const QString& path,
+                      const std::function<void(SheetJob&)>& prepare = {});
 
 // kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF: the document with its
 // companion layout and background, the preferences' nudges and every position. 0 on success, otherwise

@@ -4,6 +4,7 @@
 namespace {
 
 constexpr int kMaxSheets = 9999;
+constexpr int kMaxCopies = 999;
 
 struct Parser {
     explicit Parser(const QStringList& a) : args(a) {}
@@ -35,6 +36,18 @@ struct Parser {
         return true;
     }
 
+    bool takeNumber(const QString& option, int& into, int max)
+    {
+        QString v;
+        if (!takeValue(option, v))
+            return false;
+        bool ok = false;
+        into = v.toInt(&ok);
+        if (!ok || into < 1 || into > max)
+            return fail(QStringLiteral("%1 needs a number from 1 to %2").arg(option).arg(max));
+        return true;
+    }
+
     bool option(const QString& a)
     {
         using M = CommandLine::Mode;
@@ -62,6 +75,10 @@ struct Parser {
             cl.border = true;
             return true;
         }
+        if (a == QLatin1String("--merge"))
+            return takeValue(a, cl.merge);
+        if (a == QLatin1String("--copies"))
+            return takeNumber(a, cl.copies, kMaxCopies);
         if (a == QLatin1String("--sheets")) {
             QString v;
             if (!takeValue(a, v))
@@ -85,6 +102,12 @@ struct Parser {
             return fail(QStringLiteral("--border belongs to --export"));
         if (!cl.font.isEmpty() && cl.mode != M::FromTemplate)
             return fail(QStringLiteral("--font belongs to --from-template"));
+        if ((!cl.merge.isEmpty() || cl.copies != 1) && cl.mode != M::PrintPdf)
+            return fail(QStringLiteral("--merge and --copies belong to --print-pdf"));
+        if (cl.copies != 1 && cl.merge.isEmpty())
+            return fail(QStringLiteral("--copies needs --merge"));
+        if (!cl.merge.isEmpty() && (cl.outline || cl.sheets != 1))
+            return fail(QStringLiteral("--merge cannot be combined with --sheets or --outline"));
         switch (cl.mode) {
         case M::Resave:
             if (positional.size() != 2)
@@ -140,6 +163,7 @@ QString CommandLineUsage()
         "Usage:\n"
         "  kestrion [--home DIR] [FILE.QLF]\n"
         "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
+        "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] FILE.QLF\n"
         "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"

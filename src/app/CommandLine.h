@@ -14,6 +14,8 @@ struct CommandLine {
     bool border = false;    // --border
     QString templateFile;   // --from-template TEMPLATE.qlft
     QString font;           // --font NAME (with --from-template)
+    QString merge;       // --merge SOURCE (with --print-pdf)
+    int copies = 1;      // --copies N (with --merge)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

@@ -148,6 +148,8 @@ public:
     void mnuPrintOutlineClick();
     void mnuPrinterSetupClick();
     void mnuPrinterFineTuningClick();
+    // "Print Merge...": one card per record of a CSV or vCard file (MainMerge.cpp).
+    void mnuPrintMergeClick();
     // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true.
     bool DoPageSetup();
     // Runs one job (print, preview or outline page, per `PrintToPrinter` and `OutlineOnly`).
@@ -226,7 +228,7 @@ private:
     QString m_startupDocument;
     QMenu* m_fileMenu = nullptr;   // the last Save As reached the disk and failed
     QHash<QString, QAction*> m_actions;
-    std::array<QToolButton*, 13> m_toolButtons{};
+    std::array<QToolButton*, 14> m_toolButtons{};
     QToolButton* m_showGrid = nullptr;
     QToolButton* m_snapToGrid = nullptr;
     QToolButton* m_backgroundArt = nullptr;

@@ -70,6 +70,7 @@ const ToolDef kTools[] = {
      ToolGlyph::SuperText},
     {"DrawCircleTextbutton", "CircleText Tool \nCircular or semi-circular text using any font", psCircleText,
      ToolGlyph::CircleText},
+    {"DrawQRCodeButton", "QR Code tool \nA code that puts your contact into a phone", psQRCode, ToolGlyph::QRCode},
 };
 
 } // namespace
@@ -103,7 +104,8 @@ void TMainScreen::BuildMenus()
         {"mnuSaveAsJPG", "Save As JPG", &M::mnuSaveAsJPGClick, {}, true},
         {"mnuPrint", "&Print", &M::mnuPrintClick},
         {"mnuPrintToPdf", "Print to PDF...", &M::mnuPrintToPdfClick},
-        {"mnuPreview", "Pre&view", &M::mnuPreviewClick, {}, true},
+        {"mnuPreview", "Pre&view", &M::mnuPreviewClick},
+        {"mnuPrintMerge", "Print Merge...", &M::mnuPrintMergeClick, {}, true},
         {"mnuPrinterSetup", "Printer S&etup", &M::mnuPrinterSetupClick},
         {"mnuPrinterFineTuning", "Printer Fine &Tuning", &M::mnuPrinterFineTuningClick},
         {"mnuPrintOutline", "Print O&utline Test Page", &M::mnuPrintOutlineClick},
@@ -114,7 +116,8 @@ void TMainScreen::BuildMenus()
         {"mnuDefaultFont", "&Default Font - ", &M::mnuDefaultFontClick},
         {"mnuChangeAllFonts", "Change all fonts to...", &M::Changeallfontsto1Click},
         {"mnuPersonalInformation", "&Personal Information", &M::PersonalInformationClick},
-        {"mnuBackgroundArt", "&Set or Change Background Art", &M::BackgroundArtClick, {}, true},
+        {"mnuBackgroundArt", "&Set or Change Background Art", &M::BackgroundArtClick},
+        {"mnuQRCode", "QR Code", [](M& w) { w.SelectTool(psQRCode); }, {}, true},
         {"mnuSaveLayoutDefault", "Save Current Layout as Default", &M::SaveCurrentLayoutasDefault1Click},
         {"ChangeCardLayout1", "Change Business Card Layout", &M::ChangeCardLayout1Click},
     };

@@ -221,6 +221,25 @@ void drawZoom(QPainter& p, bool in)
         p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
 }
 
+// Three finder squares and a few modules.
+void drawQrCode(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(3, 3, 18, 18));
+    for (const QPoint corner : {QPoint(4, 4), QPoint(14, 4), QPoint(4, 14)}) {
+        p.setBrush(kInk);
+        p.drawRect(QRect(corner, QSize(6, 6)));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(corner + QPoint(1, 1), QSize(4, 4)));
+        p.setBrush(kInk);
+        p.drawRect(QRect(corner + QPoint(2, 2), QSize(2, 2)));
+    }
+    for (const QPoint module : {QPoint(14, 14), QPoint(17, 16), QPoint(15, 18), QPoint(18, 19), QPoint(11, 12)})
+        p.drawRect(QRect(module, QSize(2, 2)));
+}
+
 void paintGlyph(QPainter& p, ToolGlyph g)
 {
     switch (g) {
@@ -242,6 +261,7 @@ void paintGlyph(QPainter& p, ToolGlyph g)
     case ToolGlyph::BackgroundArt: drawBackgroundArt(p); break;
     case ToolGlyph::ZoomIn: drawZoom(p, true); break;
     case ToolGlyph::ZoomOut: drawZoom(p, false); break;
+    case ToolGlyph::QRCode: drawQrCode(p); break;
     }
 }
 

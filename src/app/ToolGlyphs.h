@@ -4,7 +4,7 @@
 
 enum class ToolGlyph {
     Pointer, Text, MultiLineText, Symbol, Rectangle, Ellipse, RoundRectangle, Line, ClipArt,
-    RurevArara, RichText, SuperText, CircleText, Grid, Snap, BackgroundArt, ZoomIn, ZoomOut,
+    RurevArara, RichText, SuperText, CircleText, Grid, Snap, BackgroundArt, ZoomIn, ZoomOut, QRCode,
 };
 
 QIcon ToolIcon(ToolGlyph glyph);

@@ -4,10 +4,12 @@
 #include "objects/ImageObjects.h"
 #include "objects/EffectObjects.h"
 #include "objects/RichTextObject.h"
+#include "objects/QrCodeObject.h"
 #include "objects/ShapeObjects.h"
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include "platform/Help.h"
+#include "surface/CardPanel.h"
 #include "surface/ObjectFiler.h"
 
 void RegisterCardObjects()
@@ -19,5 +21,6 @@ void RegisterCardObjects()
     CircleTextObjects::RegisterCircleTextObjects();
     EffectObjects::RegisterEffectObjects();
     RichTextObjects::RegisterRichTextObjects();
+    QrCodeObjects::Register(psQRCode);
     TextObjectsUi::SetHelpHandler([](int context) { Help::ShowTopic(context); });
 }

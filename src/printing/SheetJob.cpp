@@ -115,7 +115,8 @@ bool SheetJob::Run(TBaseReport& report)
 
 void SheetJob::BeforePrintLabels(TBaseReport& report)
 {
-    m_pages = ReportSheetSurface::PrepareJob(report, Rotated(), m_settings.Sheets, m_settings.ToPrinter);
+    m_pages = ReportSheetSurface::PrepareJob(report, Rotated(), m_settings.Sheets,
+                                             m_settings.ToPrinter && !m_settings.SheetsDiffer);
     report.StatusFormat = SheetStatus::ProgressFormat(m_settings.ToPrinter);
     report.StatusText = QStringList{QString(), QString()};
     if (Mode() == SheetMode::Preview) {
@@ -141,9 +142,11 @@ void SheetJob::PrintLabels(TBaseReport& report)
         if (OnCard)
             OnCard(status);
     };
-    callbacks.Stopped = [this, &report] { return m_stopped || report.Aborted(); };
+    callbacks.Stopped = [this, &report] { return m_stopped || report.Aborted() || (MoreCards && !MoreCards()); };
     callbacks.PrintBackground = [this, &report](const QRectF& box) { PrintBackGround(report, box); };
     callbacks.PrintCard = [this, &report](QPointF corner) {
+        if (OnBeforeCard)
+            OnBeforeCard();
         m_panel.PrintObjects(report, corner.x(), corner.y());
         if (OnCardPrinted)
             OnCardPrinted(corner);

@@ -20,6 +20,7 @@ struct SheetJobSettings {
     int Sheets = 1;            // sheets to produce (the number the position chooser asked for)
     bool ToPrinter = true;     // false: a preview recorded by a report filer
     bool OutlineOnly = false;  // the outline test page
+    bool SheetsDiffer = false; // every sheet is printed on its own (a merge): never left to the driver's copies
 };
 
 // Whether printing asks about the printer's unprintable bottom margin `bottomMargin` (inches) first:
@@ -39,6 +40,10 @@ public:
     std::function<void(const QString& status)> OnCard;
     // Called after the card's objects were printed with its top-left corner at `corner` (inches).
     std::function<void(QPointF corner)> OnCardPrinted;
+    // A job whose cards differ (a merge): asked before each card and each new sheet whether another card
+    // follows (false ends the job after the cards printed), and called before each card's objects print.
+    std::function<bool()> MoreCards;
+    std::function<void()> OnBeforeCard;
 
     // Prepares the background art from the settings' file (a file that cannot be read gives none).
     void LoadBackGround();

@@ -259,6 +259,23 @@ void TBaseReport::PolygonDevice(const QPolygon& points)
     DrawFigure(p);
 }
 
+void TBaseReport::FillRects(const std::vector<QRectF>& rects, const QTransform& toDevice)
+{
+    if (m_pathOpen) {
+        for (const QRectF& rect : rects)
+            m_path.addPolygon(toDevice.map(QPolygonF(rect)));
+        return;
+    }
+    if (!m_painter.isActive() || rects.empty())
+        return;
+    m_painter.save();
+    m_painter.setTransform(toDevice, true);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(DeviceBrush());
+    m_painter.drawRects(rects.data(), int(rects.size()));
+    m_painter.restore();
+}
+
 void TBaseReport::FillRectDevice(const QRect& rect)
 {
     if (m_painter.isActive())

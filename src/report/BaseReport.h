@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPicture;
@@ -130,6 +131,9 @@ public:
     void Line(double x1, double y1, double x2, double y2);
     void PolygonDevice(const QPolygon& points);
     void FillRectDevice(const QRect& rect);   // brush only, right and bottom edge excluded
+    // Rectangles in any unit, placed by `toDevice` (their unit to device pixels), filled with the brush in one
+    // fill without an outline. A PDF keeps them in their own unit under one placement.
+    void FillRects(const std::vector<QRectF>& rects, const QTransform& toDevice);
 
     // --- clip regions (device-pixel paths) ---
     QPainterPath CreateRectRegion(double x1, double y1, double x2, double y2) const;

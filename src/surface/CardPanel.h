@@ -7,7 +7,8 @@
 // Drawing tools, in ordinal order.
 enum TLPanelState : quint8 {
     psPointing, psLabel, psSymbolLabel, psMultiLineLabel, psRectangle, psEllipse, psRoundRectangle, psLine,
-    psImage, psRurevArara, psRichLabel, psSuperText, psCircleText
+    psImage, psRurevArara, psRichLabel, psSuperText, psCircleText,
+    psQRCode
 };
 
 class TGBusinessCardPanel32 : public TGBasePanel {

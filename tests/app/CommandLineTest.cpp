@@ -45,6 +45,16 @@ TEST(CommandLine, GoodArguments)
     }
 }
 
+TEST(CommandLine, MergeTakesASourceAndCopies)
+{
+    const CommandLine cl = ParseCommandLine(Split("--home H --merge team.vcf --print-pdf o.pdf --copies 3 c.QLF"));
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_EQ(cl.mode, CommandLine::Mode::PrintPdf);
+    EXPECT_EQ(cl.merge, QStringLiteral("team.vcf"));
+    EXPECT_EQ(cl.copies, 3);
+    EXPECT_EQ(cl.document, QStringLiteral("c.QLF"));
+}
+
 TEST(CommandLine, BadArgumentsGiveOneMessage)
 {
     const char* cases[] = {
@@ -58,6 +68,11 @@ TEST(CommandLine, BadArgumentsGiveOneMessage)
         "--border c.QLF",
         "--frobnicate",
         "a.QLF b.QLF",
+        "--merge team.csv c.QLF",                  // merge belongs to --print-pdf
+        "--merge team.csv --print-pdf o.pdf --copies 0 c.QLF",
+        "--merge team.csv --print-pdf o.pdf --copies 1000 c.QLF",
+        "--print-pdf o.pdf --copies 2 c.QLF",      // copies without a source
+        "--merge team.csv --print-pdf o.pdf --sheets 2 c.QLF",
     };
     for (const char* c : cases) {
         const CommandLine cl = ParseCommandLine(Split(c));

@@ -65,10 +65,10 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
     }
     const QStringList expected = {
         "&File", "&New - Blank", "New - Select From Templates", "&Open", "&Delete", "-", "Save", "Save &As...",
-        "Save As Bitmap", "Save As JPG", "-", "&Print", "Print to PDF...", "Pre&view", "-", "Printer S&etup", "Printer Fine &Tuning",
+        "Save As Bitmap", "Save As JPG", "-", "&Print", "Print to PDF...", "Pre&view", "Print Merge...", "-", "Printer S&etup", "Printer Fine &Tuning",
         "Print O&utline Test Page", "--------Write Ini------", "-", "E&xit",
         "&Edit", "&Undo", "&Redo", "-", "Default Font: Arial, 10 pt ", "Change all fonts to...", "&Personal Information",
-        "&Set or Change Background Art", "-", "Save Current Layout as Default", "Change Business Card Layout",
+        "&Set or Change Background Art", "QR Code", "-", "Save Current Layout as Default", "Change Business Card Layout",
         "&Help", "&Contents", "&About", "Configuration Information", "Technical Support",
         "Frequently Asked Questions", "-", "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
     EXPECT_EQ(captions, expected);

@@ -1,0 +1,8 @@
+// Fuzz target: CSV merge sources (encodings, quotes, line breaks, limits).
+#include "MergeFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzMergeSource(data, size, MergeSource::Kind::Csv);
+    return 0;
+}
