@@ -1,5 +1,6 @@
 // The program's command line: the designer with an optional document, or one of the batch modes.
 #include "app/CommandLine.h"
+#include "app/BatchExport.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ struct Parser {
             cl.border = true;
             return true;
         }
+        if (a == QLatin1String("--dpi")) {
+            QString v;
+            if (!takeValue(a, v))
+                return false;
+            bool ok = false;
+            cl.dpi = v.toInt(&ok);
+            if (!ok || cl.dpi < CardPicture::kMinDpi || cl.dpi > CardPicture::kMaxDpi)
+                return fail(QStringLiteral("--dpi needs a number from %1 to %2").arg(CardPicture::kMinDpi).arg(CardPicture::kMaxDpi));
+            return true;
+        }
         if (a == QLatin1String("--sheets")) {
             QString v;
             if (!takeValue(a, v))
@@ -77,8 +88,8 @@ struct Parser {
         const bool pdfOnly = cl.outline || cl.sheets != 1;
         if (pdfOnly && cl.mode != M::PrintPdf)
             return fail(QStringLiteral("--sheets and --outline belong to --print-pdf"));
-        if (cl.border && cl.mode != M::Export)
-            return fail(QStringLiteral("--border belongs to --export"));
+        if ((cl.border || cl.dpi != 0) && cl.mode != M::Export)
+            return fail(QStringLiteral("--border and --dpi belong to --export"));
         switch (cl.mode) {
         case M::Resave:
             if (positional.size() != 2)
@@ -129,7 +140,7 @@ QString CommandLineUsage()
         "Usage:\n"
         "  kestrion [--home DIR] [FILE.QLF]\n"
         "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
-        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");
 }

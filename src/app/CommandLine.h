@@ -12,6 +12,7 @@ struct CommandLine {
     int sheets = 1;      // --sheets N
     bool outline = false;   // --outline
     bool border = false;    // --border
+    int dpi = 0;            // --dpi N (0: the screen's)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

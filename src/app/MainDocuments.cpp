@@ -197,28 +197,33 @@ void TMainScreen::Delete1Click()
 
 // ---- Save changes? --------------------------------------------------------------------------------------
 
+// Save / Don't Save / Cancel. Cancel (also Escape and closing the box) and a save that failed or whose
+// Save As dialog was cancelled keep the card as it is and stop the command.
 bool TMainScreen::CheckSaveNeeded()
 {
     if (!ChangesMade)
         return true;
-    if (Dialogs::Question(QStringLiteral("Save changes?"), QStringLiteral("Save"), this)) {
-        if (!CurrentFileName.isEmpty()) {
-            try {
-                SaveBCFile(CurrentFileName);
-                ChangesMade = false;
-                return true;
-            } catch (const std::exception& e) {
-                // The card stays marked changed and the command stops, so nothing is lost.
-                Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
-                return false;
-            }
-        }
-        mnuSaveAsClick();
-        if (m_saveFailed)
-            return false;
+    switch (Dialogs::AskSave(QStringLiteral("Save changes?"), QStringLiteral("Save"), this)) {
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::DontSave:
+        SetChangesMade(false);
+        return true;
+    case SaveAnswer::Save:
+        break;
     }
-    SetChangesMade(false);
-    return true;
+    if (!CurrentFileName.isEmpty()) {
+        try {
+            SaveBCFile(CurrentFileName);
+            SetChangesMade(false);
+            return true;
+        } catch (const std::exception& e) {
+            Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
+            return false;
+        }
+    }
+    mnuSaveAsClick();
+    return !ChangesMade;
 }
 
 // ---- Card size on the panel -----------------------------------------------------------------------------

@@ -152,28 +152,35 @@ TEST_F(MainScreenTest, SaveChangesQuestionFlows)
     window->SaveBCFile(path);
     window->CurrentFileName = path;
 
-    // No: discarded, the command goes on.
+    // Don't Save: discarded, the command goes on.
     AddRectangle(*window);
     window->SetChangesMade(true);
-    dialogs->Answer(false);
+    dialogs->AnswerSave(SaveAnswer::DontSave);
     EXPECT_TRUE(window->CheckSaveNeeded());
     EXPECT_FALSE(window->ChangesMade);
     EXPECT_EQ(testsupport::readFile(path), QByteArray("\x01\x00", 2));
 
-    // Yes with a file name: saved in place.
+    // Save with a file name: saved in place.
     window->SetChangesMade(true);
-    dialogs->Answer(true);
+    dialogs->AnswerSave(SaveAnswer::Save);
     EXPECT_TRUE(window->CheckSaveNeeded());
     EXPECT_NE(testsupport::readFile(path), QByteArray("\x01\x00", 2));
-    EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("Save"));
+    EXPECT_EQ(dialogs->Last(Kind::AskSave)->caption, QStringLiteral("Save"));
 
-    // Yes without a file name: Save As, whose cancel also discards.
+    // Save without a file name: Save As; cancelling its dialog keeps the changes and stops the command.
     window->CurrentFileName.clear();
     window->SetChangesMade(true);
-    dialogs->Answer(true).SaveWith(std::nullopt);
-    EXPECT_TRUE(window->CheckSaveNeeded());
+    dialogs->AnswerSave(SaveAnswer::Save).SaveWith(std::nullopt);
+    EXPECT_FALSE(window->CheckSaveNeeded());
     EXPECT_EQ(dialogs->Count(Kind::SaveFile), 1);
-    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_TRUE(window->ChangesMade);
+
+    // Cancel (Escape or closing the box): nothing changes and the command stops.
+    const int objects = window->BusinessCardPanel->ObjectCount();
+    dialogs->AnswerSave(SaveAnswer::Cancel);
+    EXPECT_FALSE(window->CheckSaveNeeded());
+    EXPECT_TRUE(window->ChangesMade);
+    EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), objects);
 }
 
 TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
@@ -196,7 +203,7 @@ TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
     EXPECT_EQ(dialogs->Count(Kind::Error), 1);
     EXPECT_TRUE(window->ChangesMade);
 
-    dialogs->Answer(true);
+    dialogs->AnswerSave(SaveAnswer::Save);
     EXPECT_FALSE(window->CheckSaveNeeded());   // the command that asked must stop
     EXPECT_TRUE(window->ChangesMade);
     Q_UNUSED(before);
@@ -269,9 +276,9 @@ TEST_F(MainScreenTest, ALaterStartHandsItsDocumentToTheRunningWindow)
     window->SaveBCFile(path);
     window->New1Click();
     window->SetChangesMade(true);
-    dialogs->Answer(false);   // "Save changes?" - No
+    dialogs->AnswerSave(SaveAnswer::DontSave);
     window->ActivateFromOtherInstance(path);
-    EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Save changes?"));
+    EXPECT_EQ(dialogs->Last(Kind::AskSave)->text, QStringLiteral("Save changes?"));
     EXPECT_EQ(window->CurrentFileName, path);
     EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
 
