@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-urw-base35 fonts-opensymbol
   xvfb xauth poppler-utils
+  desktop-file-utils appstream
 )
 PACKAGES+=("$@")
 missing=()

@@ -43,12 +43,13 @@ void TMainScreen::mnuSaveClick()
 {
     BusinessCardPanel->RemoveOutsideObjects();
     if (CurrentFileName.isEmpty()) {
-        Dialogs::Beep();
+        mnuSaveAsClick();   // Ctrl+S on a card never saved asks for its name
         return;
     }
     try {
         SaveBCFile(CurrentFileName);
         SetChangesMade(false);
+        ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(CurrentFileName).fileName());
     } catch (const std::exception& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
     }
@@ -73,6 +74,7 @@ void TMainScreen::mnuSaveAsClick()
             SetChangesMade(false);
             RecentFiles->AddItem(*chosen);
             RecentFiles->Save();
+            ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(*chosen).fileName());
         } catch (const std::exception& e) {
             m_saveFailed = true;
             Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save As"), this);
@@ -216,6 +218,7 @@ bool TMainScreen::CheckSaveNeeded()
         try {
             SaveBCFile(CurrentFileName);
             SetChangesMade(false);
+            ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(CurrentFileName).fileName());
             return true;
         } catch (const std::exception& e) {
             Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);

@@ -140,7 +140,7 @@ void TMainScreen::FormActivate()
     QApplication::processEvents();
     connect(BusinessCardPanel, &TGBasePanel::LabelChangedEvent, this, &TMainScreen::OnLabelChanged);
     SetChangesMade(false);
-    ApplyZoom(kStartZoom);
+    ApplyZoom(StartZoom);
     Loading = false;
     RefreshPrinterState();
     Setbuttons();

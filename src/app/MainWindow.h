@@ -193,6 +193,7 @@ public:
     void SetZoomLevel(float factor);
     // The zoom a first start shows the card at.
     static constexpr float kStartZoom = 1.5f;
+    float StartZoom = kStartZoom;   // the zoom the first activation applies
 
     // Status bar: the tool hint, pointer position, selection size, printer state and brief messages.
     void ShowStatusMessage(const QString& text);

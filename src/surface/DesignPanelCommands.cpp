@@ -106,9 +106,15 @@ void TGBasePanel::PasteSelection()
     if (m_lastPasteTime != 0 && now - m_lastPasteTime < kPasteRepeatMs)
         return;
     IObjectStreamOps* stream = ObjectStream::Get();
+    const QList<TGGraphicControl*> before = m_objects;
     if (stream && QFile::exists(m_clipboardFile))
         stream->Paste(*this, m_clipboardFile);
     WireAllObjects();
+    // The pasted copies become the selection, so a Delete right after Paste removes them, not the originals.
+    m_handle->ClearSelection();
+    for (TGGraphicControl* object : QList<TGGraphicControl*>(m_objects))
+        if (!before.contains(object))
+            m_handle->SelectObject(object);
     DesignChanged();
     QCoreApplication::processEvents();
     m_lastPasteTime = Screen::TickCount();

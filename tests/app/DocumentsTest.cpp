@@ -11,18 +11,6 @@
 
 using Kind = ScriptedDialogs::Kind;
 
-namespace {
-
-// Puts one rectangle on the card so a document has something in it.
-void AddRectangle(TMainScreen& w)
-{
-    TGGraphicControl* shape = TGClassRegistry::Instance().Create(QStringLiteral("TBCShapes"), w.BusinessCardPanel->ObjectOwner());
-    ASSERT_NE(shape, nullptr);
-    shape->Loaded();
-    w.BusinessCardPanel->PlaceObject(shape, TRect{10, 10, 60, 40});
-}
-
-} // namespace
 
 TEST_F(MainScreenTest, CompanionFileHoldsTheSectionsAndKeysInOrder)
 {
@@ -124,7 +112,7 @@ TEST_F(MainScreenTest, OpenAndDeleteRefuseOtherExtensions)
     window->Open1Click();
     dialogs->OpenWith(Home(QStringLiteral("picture.bmp")));
     window->Delete1Click();
-    EXPECT_EQ(dialogs->Texts(Kind::Information).mid(1),
+    EXPECT_EQ(dialogs->Texts(Kind::Information),
               QStringList({"Must be a QLF (Kestrion) file", "Must be a QLF (Kestrion) file"}));
 }
 

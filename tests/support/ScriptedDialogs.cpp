@@ -41,7 +41,7 @@ ScriptedDialogs& ScriptedDialogs::AnswerSave(SaveAnswer answer)
 SaveAnswer ScriptedDialogs::AskSave(QWidget*, const QString& text, const QString& caption)
 {
     Record(Kind::AskSave, text, caption);
-    return TakeFront(saveAnswers, SaveAnswer::Cancel);
+    return TakeFront(saveAnswers, defaultSaveAnswer);
 }
 
 ScriptedDialogs& ScriptedDialogs::OpenWith(std::optional<QString> fileName)

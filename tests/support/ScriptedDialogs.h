@@ -19,7 +19,8 @@ public:
 
     // Answers, taken from the front; when a queue is empty the matching default answers.
     std::deque<bool> questionAnswers;
-    std::deque<SaveAnswer> saveAnswers;   // "save changes?"; empty answers Cancel (Escape)
+    std::deque<SaveAnswer> saveAnswers;   // "save changes?"
+    SaveAnswer defaultSaveAnswer = SaveAnswer::DontSave;   // as No answered the two-way question
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> saveFiles;
     std::deque<std::optional<TColor>> colors;
