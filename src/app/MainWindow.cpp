@@ -369,7 +369,12 @@ void TMainScreen::HelpContents() { Help::ShowContents(); }
 
 void TMainScreen::HelpTopic(int context) { Help::ShowTopic(context); }
 
-void TMainScreen::OpenWebPage(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+// Without a browser nothing would happen at all: the user is told where the page is instead.
+void TMainScreen::OpenWebPage(const QString& url)
+{
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        Dialogs::Information(QStringLiteral("No web browser could be opened. The page is at ") + url, this);
+}
 
 void TMainScreen::ActivateFromOtherInstance(const QString& file)
 {

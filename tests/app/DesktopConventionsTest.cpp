@@ -6,11 +6,18 @@
 #include "platform/HelpWindow.h"
 #include "printing/ConfigurationReport.h"
 #include "support/TestSupport.h"
+#include "objects/LineShape.h"
+#include "surface/BackgroundArtDialog.h"
 #include "surface/SelectionFrame.h"
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -180,4 +187,64 @@ TEST(AboutBox, StatesTheBuildsRealWordSize)
     EXPECT_EQ(TSplashform::WordSizeText(), QStringLiteral("%1-bit version").arg(sizeof(void*) * 8));
     TSplashform about;
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("WordSizeLabel"))->text(), TSplashform::WordSizeText());
+}
+
+// Without a browser (as in the offscreen tests) the web items say so instead of doing nothing.
+TEST_F(MainScreenTest, WebItemsSaySoWhenNoBrowserOpens)
+{
+    Start();
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), nullptr, nullptr);
+    window->Action(QStringLiteral("mnuWebsite"))->trigger();
+    if (dialogs->Count(Kind::Information) == 0)
+        GTEST_SKIP() << "a browser answered";
+    EXPECT_TRUE(dialogs->Last(Kind::Information)->text.startsWith(QStringLiteral("No web browser could be opened.")));
+}
+
+// The background art preview follows a mouse click in the list, not only the arrow keys.
+TEST_F(MainScreenTest, BackgroundPreviewFollowsMouseClicks)
+{
+    Start();
+    const QString bg = ProgramFolder::FindNoCase(home.path(), QStringLiteral("BG"));
+    for (const char* name : {"A.bmp", "B.bmp"}) {
+        QImage art(40, 20, QImage::Format_RGB32);
+        art.fill(name[0] == 'A' ? Qt::red : Qt::green);
+        ASSERT_TRUE(art.save(bg + QLatin1Char('/') + QString::fromLatin1(name)));
+    }
+    TLoadBackGround dialog;
+    dialog.SetDirectory(bg);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget* list = dialog.FileListBox1();
+    for (int row : {1, 0}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        EXPECT_EQ(QFileInfo(dialog.FileName()).fileName(), list->item(row)->text());
+        EXPECT_FALSE(dialog.PreviewEmpty());
+        const QImage preview = dialog.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
+        EXPECT_EQ(preview.pixel(preview.width() / 2, preview.height() / 2), row == 0 ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
+    }
+}
+
+// A line drawn with the line tool follows the drag.
+TEST_F(MainScreenTest, LineToolFollowsTheDrag)
+{
+    Start();
+    const struct {
+        QPoint from, to;
+        TLineStyle style;
+    } drags[] = {
+        {{20, 50}, {200, 60}, stHorizontal},       {{100, 10}, {110, 150}, stVertical},
+        {{20, 20}, {120, 100}, stAngleSlopingDown}, {{20, 120}, {120, 30}, stAngleSlopingUp},
+        {{120, 20}, {20, 100}, stAngleSlopingUp},
+    };
+    for (const auto& d : drags) {
+        window->SelectTool(psLine);
+        QWidget* panel = window->BusinessCardPanel;
+        QTest::mousePress(panel, Qt::LeftButton, {}, d.from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(d.to), panel->mapToGlobal(QPointF(d.to)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, d.to);
+        auto* line = qobject_cast<TGLineShape*>(window->BusinessCardPanel->Objects().last());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->LineStyle(), d.style) << d.from.x() << "," << d.from.y();
+    }
 }
