@@ -21,6 +21,7 @@ void TMainScreen::ConfigurationInformationClick()
     TConfigurationInfo dialog(this);
     dialog.SetFolder(ProgramFolder::Path());
     dialog.SetLines(ConfigurationReport::Build(facts));
+    dialog.adjustSize();   // its final size, so it is centred as it will be shown
     Placement::PlaceDialog(dialog);
     RunDialog(dialog);
 }

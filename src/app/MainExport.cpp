@@ -53,6 +53,7 @@ void SaveAsPicture(TMainScreen& window, int kind)
     TExportOptions options(&window);
     options.SetResolution(window.ExportResolution);
     options.SetBorder(window.ExportBorder);
+    options.adjustSize();
     Placement::PlaceDialog(options);
     if (window.RunDialog(options) != QDialog::Accepted)
         return;
