@@ -42,6 +42,10 @@ QPixmap Logo()
 
 QString TSplashform::VersionString() { return QStringLiteral("3.3h"); }
 
+QDate TSplashform::BuildDate() { return QDate(2003, 7, 17); }
+
+QString TSplashform::WordSizeText() { return QStringLiteral("%1-bit version").arg(QT_POINTER_SIZE * 8); }
+
 QString TSplashform::WebSite() { return QStringLiteral("https://www.kestrion.org/"); }
 
 TSplashform::TSplashform(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -63,7 +67,8 @@ TSplashform::TSplashform(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     auto* version = new QLabel(QStringLiteral("Version ") + VersionString(), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
     version->setGeometry(210, 62, 210, 20);
-    auto* bits = new QLabel(QStringLiteral("32-bit version"), this);
+    auto* bits = new QLabel(WordSizeText(), this);
+    bits->setObjectName(QStringLiteral("WordSizeLabel"));
     bits->setGeometry(210, 84, 210, 20);
 
     auto* linkPanel = new QFrame(this);

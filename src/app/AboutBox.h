@@ -1,5 +1,6 @@
 // TSplashform: the About box.
 #pragma once
+#include <QDate>
 #include <QDialog>
 
 class TSplashform : public QDialog {
@@ -9,4 +10,7 @@ public:
 
     static QString VersionString();   // "3.3h"
     static QString WebSite();
+    static QDate BuildDate();          // 17 July 2003
+    // "64-bit version" or "32-bit version": the word size this build really has.
+    static QString WordSizeText();
 };

@@ -54,7 +54,8 @@ QString ShippedDataFolder()
 void PrepareProgramFolder(const QString& home)
 {
     ProgramFolder::Initialize(home);
-    ProgramFolder::Seed(ShippedDataFolder());
+    // The source tree's data folder also holds the desktop integration files, which are no user data.
+    ProgramFolder::Seed(ShippedDataFolder(), ProgramFolder::Path(), {QStringLiteral("desktop")});
 }
 
 // Writes a picture of the main window, rendered offscreen, for machines without a display.
@@ -85,6 +86,8 @@ int RunDesigner(const CommandLine& cl)
     window.SetStartupDocument(cl.document);
     Placement::SetMainWindow(&window);
     guard.SetActivationHandler([&window](const QString& file) { window.ActivateFromOtherInstance(file); });
+    // Closing the main window ends the program, whatever other windows (help, preview) are still open.
+    QObject::connect(&window, &TMainScreen::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -79,6 +80,25 @@ QImage Render(TGBusinessCardPanel32& panel, bool border)
     return image;
 }
 
+QImage RenderAtResolution(TGBusinessCardPanel32& panel, bool border, int dpi)
+{
+    const int screen = Screen::PixelsPerInch();
+    if (dpi == kScreenResolution || dpi == screen)
+        return Render(panel, border);
+    const float before = panel.ZoomFactor();
+    const QSize atOne = panel.size();
+    const double scale = double(dpi) / screen;
+    panel.SetZoom(float(scale));
+    panel.resize(int(std::lround(atOne.width() * scale)), int(std::lround(atOne.height() * scale)));
+    QImage image = Render(panel, border);
+    panel.SetZoom(before);
+    panel.resize(atOne);
+    constexpr double kInchesPerMetre = 1.0 / 0.0254;
+    image.setDotsPerMeterX(int(std::lround(dpi * kInchesPerMetre)));
+    image.setDotsPerMeterY(int(std::lround(dpi * kInchesPerMetre)));
+    return image;
+}
+
 void Write(const QImage& image, const QString& path, Format format)
 {
     if (image.isNull())
@@ -108,7 +128,7 @@ int RunExport(const CommandLine& cl)
     }
     try {
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
-        CardPicture::Write(CardPicture::Render(*card.panel, cl.border), cl.output, *format);
+        CardPicture::Write(CardPicture::RenderAtResolution(*card.panel, cl.border, cl.dpi), cl.output, *format);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
         return kExitFailed;

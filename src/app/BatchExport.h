@@ -22,6 +22,15 @@ std::optional<Format> FormatForPath(const QString& path);
 // framed by a one-pixel black rectangle along all four edges when asked.
 QImage Render(TGBusinessCardPanel32& panel, bool border);
 
+// Resolutions a picture can be exported at: 0 is the screen's (the card as it looks at zoom 1).
+constexpr int kScreenResolution = 0;
+constexpr int kMinDpi = 50;
+constexpr int kMaxDpi = 1200;
+
+// The card at a resolution in dots per inch: the panel (at zoom 1) is zoomed so that every object draws
+// itself at that resolution, text included, then put back. The picture carries the resolution.
+QImage RenderAtResolution(TGBusinessCardPanel32& panel, bool border, int dpi);
+
 // Writes the picture; the file is replaced whole, so a failed write leaves the previous one. Throws
 // std::runtime_error naming the file and the failure.
 void Write(const QImage& image, const QString& path, Format format);

@@ -1,5 +1,6 @@
 // The program's command line: the designer with an optional document, or one of the batch modes.
 #include "app/CommandLine.h"
+#include "app/BatchExport.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ struct Parser {
             return takeValue(a, cl.merge);
         if (a == QLatin1String("--copies"))
             return takeNumber(a, cl.copies, kMaxCopies);
+        if (a == QLatin1String("--dpi")) {
+            QString v;
+            if (!takeValue(a, v))
+                return false;
+            bool ok = false;
+            cl.dpi = v.toInt(&ok);
+            if (!ok || cl.dpi < CardPicture::kMinDpi || cl.dpi > CardPicture::kMaxDpi)
+                return fail(QStringLiteral("--dpi needs a number from %1 to %2").arg(CardPicture::kMinDpi).arg(CardPicture::kMaxDpi));
+            return true;
+        }
         if (a == QLatin1String("--sheets")) {
             QString v;
             if (!takeValue(a, v))
@@ -98,8 +109,8 @@ struct Parser {
         const bool pdfOnly = cl.outline || cl.sheets != 1;
         if (pdfOnly && cl.mode != M::PrintPdf)
             return fail(QStringLiteral("--sheets and --outline belong to --print-pdf"));
-        if (cl.border && cl.mode != M::Export)
-            return fail(QStringLiteral("--border belongs to --export"));
+        if ((cl.border || cl.dpi != 0) && cl.mode != M::Export)
+            return fail(QStringLiteral("--border and --dpi belong to --export"));
         if (!cl.font.isEmpty() && cl.mode != M::FromTemplate)
             return fail(QStringLiteral("--font belongs to --from-template"));
         if ((!cl.merge.isEmpty() || cl.copies != 1) && cl.mode != M::PrintPdf)
@@ -164,7 +175,7 @@ QString CommandLineUsage()
         "  kestrion [--home DIR] [FILE.QLF]\n"
         "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
         "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] FILE.QLF\n"
-        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"
         "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");

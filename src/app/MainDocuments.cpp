@@ -45,12 +45,13 @@ void TMainScreen::mnuSaveClick()
 {
     BusinessCardPanel->RemoveOutsideObjects();
     if (CurrentFileName.isEmpty()) {
-        Dialogs::Beep();
+        mnuSaveAsClick();   // Ctrl+S on a card never saved asks for its name
         return;
     }
     try {
         SaveBCFile(CurrentFileName);
         SetChangesMade(false);
+        ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(CurrentFileName).fileName());
     } catch (const std::exception& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
     }
@@ -73,6 +74,7 @@ void TMainScreen::mnuSaveAsClick()
             SaveBCFile(*chosen);
             CurrentFileName = *chosen;
             SetChangesMade(false);
+            ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(*chosen).fileName());
         } catch (const std::exception& e) {
             m_saveFailed = true;
             Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save As"), this);
@@ -216,28 +218,34 @@ void TMainScreen::Delete1Click()
 
 // ---- Save changes? --------------------------------------------------------------------------------------
 
+// Save / Don't Save / Cancel. Cancel (also Escape and closing the box) and a save that failed or whose
+// Save As dialog was cancelled keep the card as it is and stop the command.
 bool TMainScreen::CheckSaveNeeded()
 {
     if (!ChangesMade)
         return true;
-    if (Dialogs::Question(QStringLiteral("Save changes?"), QStringLiteral("Save"), this)) {
-        if (!CurrentFileName.isEmpty()) {
-            try {
-                SaveBCFile(CurrentFileName);
-                ChangesMade = false;
-                return true;
-            } catch (const std::exception& e) {
-                // The card stays marked changed and the command stops, so nothing is lost.
-                Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
-                return false;
-            }
-        }
-        mnuSaveAsClick();
-        if (m_saveFailed)
-            return false;
+    switch (Dialogs::AskSave(QStringLiteral("Save changes?"), QStringLiteral("Save"), this)) {
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::DontSave:
+        SetChangesMade(false);
+        return true;
+    case SaveAnswer::Save:
+        break;
     }
-    SetChangesMade(false);
-    return true;
+    if (!CurrentFileName.isEmpty()) {
+        try {
+            SaveBCFile(CurrentFileName);
+            SetChangesMade(false);
+            ShowStatusMessage(QStringLiteral("Saved ") + QFileInfo(CurrentFileName).fileName());
+            return true;
+        } catch (const std::exception& e) {
+            Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Save"), this);
+            return false;
+        }
+    }
+    mnuSaveAsClick();
+    return !ChangesMade;
 }
 
 // ---- Card size on the panel -----------------------------------------------------------------------------

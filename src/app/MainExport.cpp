@@ -1,7 +1,9 @@
-// TMainScreen: picture export of the card ("Save As Bitmap", "Save As JPG").
+// TMainScreen: picture export of the card ("Save As Bitmap", "Save As JPG", "Save As PNG") with its options.
 #include "app/BatchExport.h"
+#include "app/ExportOptionsDialog.h"
 #include "app/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
 #include "surface/CardPanel.h"
 #include <QApplication>
@@ -10,7 +12,7 @@
 
 namespace {
 
-// What differs between the two export commands.
+// What differs between the export commands.
 struct PictureKind {
     const char* title;
     const char* filter;
@@ -19,12 +21,14 @@ struct PictureKind {
     const char* extension;     // replaces the document's extension
     CardPicture::Format format;
 };
-const PictureKind kBitmap{"Save Card As Bitmap", "Bitmap File (*.BMP *.bmp)", "BMP", "BusinessCard.Bmp", ".BMP",
-                          CardPicture::Format::Bmp};
-const PictureKind kJpeg{"Save Card As JPG", "JPG File (*.JPG *.jpg)", "JPG", "BusinessCard.JPG", ".JPG",
-                        CardPicture::Format::Jpeg};
+const PictureKind kKinds[] = {
+    {"Save Card As Bitmap", "Bitmap File (*.BMP *.bmp)", "BMP", "BusinessCard.Bmp", ".BMP", CardPicture::Format::Bmp},
+    {"Save Card As JPG", "JPG File (*.JPG *.jpg)", "JPG", "BusinessCard.JPG", ".JPG", CardPicture::Format::Jpeg},
+    {"Save Card As PNG", "PNG File (*.png *.PNG)", "png", "BusinessCard.png", ".png", CardPicture::Format::Png},
+};
+enum { kBitmap, kJpeg, kPng };
 
-const PictureKind& Kind(bool asJpeg) { return asJpeg ? kJpeg : kBitmap; }
+const PictureKind& Kind(int kind) { return kKinds[kind]; }
 
 // Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found.
 class ZoomOneScope {
@@ -42,49 +46,58 @@ private:
     float m_zoom;
 };
 
-// The command shared by both menu items: zoom 1, the save dialog, the picture and the confirmation.
-void SaveAsPicture(TMainScreen& window, bool asJpeg)
+// The command shared by the menu items: the options, zoom 1, the save dialog, the picture and a brief
+// confirmation in the status bar.
+void SaveAsPicture(TMainScreen& window, int kind)
 {
-    const PictureKind& kind = Kind(asJpeg);
+    TExportOptions options(&window);
+    options.SetResolution(window.ExportResolution);
+    options.SetBorder(window.ExportBorder);
+    options.adjustSize();
+    Placement::PlaceDialog(options);
+    if (window.RunDialog(options) != QDialog::Accepted)
+        return;
+    window.ExportResolution = options.Resolution();
+    window.ExportBorder = options.Border();
+
     ZoomOneScope zoom(*window.BusinessCardPanel);
-    if (asJpeg)
-        QApplication::processEvents();
-    FileDialogOptions options;
-    options.title = QString::fromLatin1(kind.title);
-    options.filter = QString::fromLatin1(kind.filter);
-    options.defaultSuffix = QString::fromLatin1(kind.defaultSuffix);
-    options.initialDir = ProgramFolder::Path();
-    options.fileName = window.ProposedPictureName(asJpeg);
-    options.overwritePrompt = true;
-    const auto chosen = Dialogs::Get().SaveFile(&window, options);
-    if (chosen && window.SaveCardToBitmap(*chosen, asJpeg))
-        Dialogs::Information(QStringLiteral("Saved as ") + *chosen, &window);
+    QApplication::processEvents();
+    FileDialogOptions file;
+    file.title = QString::fromLatin1(Kind(kind).title);
+    file.filter = QString::fromLatin1(Kind(kind).filter);
+    file.defaultSuffix = QString::fromLatin1(Kind(kind).defaultSuffix);
+    file.initialDir = ProgramFolder::Path();
+    file.fileName = window.ProposedPictureName(kind);
+    file.overwritePrompt = true;
+    const auto chosen = Dialogs::Get().SaveFile(&window, file);
+    if (chosen && window.SaveCardToPicture(*chosen, kind, options.Border(), options.Resolution()))
+        window.ShowStatusMessage(QStringLiteral("Saved as ") + *chosen);
 }
 
 } // namespace
 
-void TMainScreen::mnuSaveAsBitmapClick() { SaveAsPicture(*this, false); }
+void TMainScreen::mnuSaveAsBitmapClick() { SaveAsPicture(*this, kBitmap); }
 
-void TMainScreen::mnuSaveAsJPGClick() { SaveAsPicture(*this, true); }
+void TMainScreen::mnuSaveAsJPGClick() { SaveAsPicture(*this, kJpeg); }
 
-QString TMainScreen::ProposedPictureName(bool asJpeg) const
+void TMainScreen::mnuSaveAsPNGClick() { SaveAsPicture(*this, kPng); }
+
+QString TMainScreen::ProposedPictureName(int kind) const
 {
-    const PictureKind& kind = Kind(asJpeg);
     if (CurrentFileName.isEmpty())
-        return ProgramFolder::Path() + QString::fromLatin1(kind.defaultName);
-    return QFileInfo(CurrentFileName).completeBaseName() + QString::fromLatin1(kind.extension);
+        return ProgramFolder::Path() + QString::fromLatin1(Kind(kind).defaultName);
+    return QFileInfo(CurrentFileName).completeBaseName() + QString::fromLatin1(Kind(kind).extension);
 }
 
-bool TMainScreen::SaveCardToBitmap(const QString& path, bool asJpeg)
+bool TMainScreen::SaveCardToPicture(const QString& path, int kind, bool border, int dpi)
 {
-    const bool border = Dialogs::Question(QStringLiteral("Would you like to draw a border around the card?"),
-                                          QStringLiteral("Save"), this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BusinessCardPanel->update();
     QApplication::processEvents();
     QString failure;
     try {
-        CardPicture::Write(CardPicture::Render(*BusinessCardPanel, border), path, Kind(asJpeg).format);
+        const QImage picture = CardPicture::RenderAtResolution(*BusinessCardPanel, border, dpi);
+        CardPicture::Write(picture, path, Kind(kind).format);
         // A picture cannot be opened again as a card, so the card keeps counting as unsaved: the save
         // question on closing still protects its changes.
     } catch (const std::exception& e) {
@@ -95,6 +108,6 @@ bool TMainScreen::SaveCardToBitmap(const QString& path, bool asJpeg)
     QApplication::processEvents();
     Setbuttons();
     if (!failure.isEmpty())
-        Dialogs::Error(failure, QString::fromLatin1(Kind(asJpeg).title), this);
+        Dialogs::Error(failure, QString::fromLatin1(Kind(kind).title), this);
     return failure.isEmpty();
 }

@@ -78,6 +78,10 @@ bool TMainScreen::DoPageSetup()
 
 void TMainScreen::mnuPrintClick()
 {
+    if (!RefreshPrinterState()) {
+        PrintWithoutPrinter();
+        return;
+    }
     PrintToPrinter = true;
     ReportPrinter().OutputFileName.clear();
     ReportPrinter().SetPaperSize(Layout.Papersize);
@@ -109,18 +113,33 @@ void TMainScreen::mnuPrintToPdfClick()
     OutlineOnly = false;
     if (!DoPageSetup())
         return;
+    const std::optional<QString> path = ChoosePdfFile();
+    if (!path) {
+        ReportPrinter().SetCopies(1);
+        return;
+    }
+    PrintToPdf(*path);
+}
+
+// With no printer the print command makes a PDF: the same positions and sheets, into a file.
+void TMainScreen::PrintWithoutPrinter()
+{
+    ShowStatusMessage(QStringLiteral("No printer installed: printing to a PDF file"));
+    mnuPrintToPdfClick();
+}
+
+std::optional<QString> TMainScreen::ChoosePdfFile()
+{
     FileDialogOptions options;
     options.title = QStringLiteral("Print to PDF");
     options.filter = QStringLiteral("PDF files (*.pdf)");
     options.defaultSuffix = QStringLiteral("pdf");
     options.fileName = CurrentFileName.isEmpty() ? QStringLiteral("BusinessCards.pdf")
                                                  : QFileInfo(CurrentFileName).completeBaseName() + QStringLiteral(".pdf");
-    const std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
-    if (!path || path->isEmpty()) {
-        ReportPrinter().SetCopies(1);
-        return;
-    }
-    PrintToPdf(*path);
+    std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
+    if (path && path->isEmpty())
+        path.reset();
+    return path;
 }
 
 void TMainScreen::PrintToPdf(const QString& path)
@@ -131,7 +150,10 @@ void TMainScreen::PrintToPdf(const QString& path)
     printer.OutputFileName = path;
     const auto restore = qScopeGuard([&printer, previous] { printer.OutputFileName = previous; });
     PrintToPrinter = true;
+    LastJobFinished = false;
     DoPrint();
+    if (LastJobFinished)
+        ShowStatusMessage(QStringLiteral("Saved as PDF: ") + path);
 }
 
 void TMainScreen::mnuPreviewClick()
@@ -146,6 +168,13 @@ void TMainScreen::mnuPreviewClick()
 
 void TMainScreen::mnuPrintOutlineClick()
 {
+    if (!RefreshPrinterState()) {
+        OutlineOnly = true;
+        if (const auto path = ChoosePdfFile())
+            PrintToPdf(*path);
+        OutlineOnly = false;
+        return;
+    }
     PrintToPrinter = true;
     OutlineOnly = true;
     BusinessCardPanel->SetPreviewing(false);
@@ -160,6 +189,8 @@ void TMainScreen::mnuPrintOutlineClick()
 
 void TMainScreen::mnuPrinterSetupClick()
 {
+    if (!RefreshPrinterState())
+        return;
     ReportPrinter().SetPaperSize(Layout.Papersize);
     ReportPrinter().PrinterSetupDialog(this);
 }
@@ -210,6 +241,7 @@ void TMainScreen::DoPrint()
         RunDialog(status);
         aborted = status.Aborted() || !status.JobFinished() || status.Failed();
     }
+    LastJobFinished = !aborted;
     if (PrintToPrinter || aborted)
         return;
 

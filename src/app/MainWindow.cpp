@@ -66,6 +66,8 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     BuildToolBar();
     BuildCardArea();
     BuildBottomBar();
+    BuildStatusBar();
+    BuildZoomShortcuts();
     resize(618, 400 + menuBar()->sizeHint().height());
     FormCreate();
     SetUpUndo();
@@ -120,6 +122,7 @@ void TMainScreen::FormActivate()
     if (!Loading || m_activatedOnce)
         return;
     m_activatedOnce = true;
+    PlaceOnFirstStart();
     {
         Profile prefs(ProgramFolder::PreferencesFile());
         Placement::Restore(*this, prefs, QStringLiteral("TMainScreen"));
@@ -144,14 +147,11 @@ void TMainScreen::FormActivate()
     QApplication::processEvents();
     connect(BusinessCardPanel, &TGBasePanel::LabelChangedEvent, this, &TMainScreen::OnLabelChanged);
     SetChangesMade(false);
+    ApplyZoom(StartZoom);
     Loading = false;
-    CheckPrinter();
+    RefreshPrinterState();
     Setbuttons();
-}
-
-void TMainScreen::CheckPrinter()
-{
-    PrinterAvailable = Printers::Available(true, this);
+    UpdateSelectionStatus();
 }
 
 void TMainScreen::SelectAllLabels()
@@ -172,15 +172,17 @@ void TMainScreen::SetChangesMade(bool value)
     m_cancelButton->setVisible(value);
     m_saveButton->setVisible(value);
     m_saveButton->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
-    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
+    UpdateTitle();
 }
 
+// Save stays enabled on an untitled card (it runs Save As there). Printing without a printer goes to PDF
+// and a preview is a rendering, so only Printer Setup needs a printer.
 void TMainScreen::Setbuttons()
 {
-    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
-    setWindowTitle(CurrentFileName.isEmpty() ? kTitle : kTitle + QStringLiteral(" - ") + QFileInfo(CurrentFileName).fileName());
-    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning", "mnuPrintOutline"})
-        Action(QString::fromLatin1(name))->setEnabled(PrinterAvailable);
+    UpdateTitle();
+    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterFineTuning", "mnuPrintOutline"})
+        Action(QString::fromLatin1(name))->setEnabled(true);
+    Action(QStringLiteral("mnuPrinterSetup"))->setEnabled(PrinterAvailable);
 }
 
 void TMainScreen::OnLabelChanged()
@@ -193,6 +195,7 @@ void TMainScreen::OnDroppedObject()
 {
     PointerButtonClick();
     m_toolButtons[psPointing]->setChecked(true);
+    UpdateSelectionStatus();
 }
 
 // ---- Tools -------------------------------------------------------------------------------------------
@@ -202,6 +205,7 @@ void TMainScreen::SelectTool(int panelState)
     for (int i = 0; i < int(m_toolButtons.size()); ++i)
         m_toolButtons[i]->setChecked(i == panelState);
     BusinessCardPanel->SetPanelState(TLPanelState(panelState));
+    UpdateSelectionStatus();
 }
 
 int TMainScreen::CurrentTool() const { return int(BusinessCardPanel->PanelState()); }
@@ -218,34 +222,6 @@ void TMainScreen::ShowGridClick() { BusinessCardPanel->SetShowGrid(m_showGrid->i
 void TMainScreen::SnapToGridClick() { BusinessCardPanel->SetSnapToGrid(m_snapToGrid->isChecked()); }
 
 // ---- Zoom --------------------------------------------------------------------------------------------
-
-void TMainScreen::ZoomSpinnerUpClick()
-{
-    const float factor = BusinessCardPanel->ZoomFactor();
-    if (!(factor > 1.5f))
-        ApplyZoom(factor + 0.1f);
-}
-
-void TMainScreen::ZoomSpinnerDownClick()
-{
-    const float factor = BusinessCardPanel->ZoomFactor();
-    if (factor >= 1.1f)
-        ApplyZoom(factor - 0.1f);
-}
-
-void TMainScreen::ApplyZoom(float factor)
-{
-    BusinessCardPanel->Handle()->ClearSelection();
-    const bool wasLoading = Loading;
-    Loading = true;
-    BusinessCardPanel->SetZoom(factor);
-    if (m_undo)
-        m_undo->Rebase();
-    ResizeCardHost();
-    Loading = wasLoading;
-    m_zoomCaption->setText(ZoomCaptionText());
-    QApplication::processEvents();
-}
 
 QString TMainScreen::ZoomCaptionText() const
 {
@@ -265,6 +241,7 @@ void TMainScreen::keyReleaseEvent(QKeyEvent* event)
 {
     if (!FormKeyUp(event->key(), event->modifiers(), event->isAutoRepeat()))
         QMainWindow::keyReleaseEvent(event);
+    UpdateSelectionStatus();
 }
 
 // The keypad's "+" and "-" zoom when released; the release of a nudging arrow ends the nudge whatever
@@ -311,7 +288,34 @@ bool TMainScreen::eventFilter(QObject* watched, QEvent* event)
     const bool greyArea = watched == m_scrollBox->viewport() || watched == m_cardHost;
     if (greyArea && event->type() == QEvent::MouseButtonPress) {
         BusinessCardPanel->Handle()->ClearSelection();
+        UpdateSelectionStatus();
         return false;
+    }
+    const bool onCard = watched == BusinessCardPanel || watched == BusinessCardPanel->Handle();
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // Ctrl+wheel zooms wherever the pointer is over the card area.
+        if (auto* wheel = static_cast<QWheelEvent*>(event); wheel->modifiers() & Qt::ControlModifier) {
+            if (wheel->angleDelta().y() > 0)
+                ZoomSpinnerUpClick();
+            else if (wheel->angleDelta().y() < 0)
+                ZoomSpinnerDownClick();
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (onCard) {
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            UpdatePointerStatus(BusinessCardPanel->mapFromGlobal(global));
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+        if (onCard)
+            QTimer::singleShot(0, this, &TMainScreen::UpdateSelectionStatus);
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -344,6 +348,8 @@ void TMainScreen::CancelbuttonClick()
     BusinessCardPanel->update();
 }
 
+// Exit ends the program whatever other windows are open (help, preview): closing emits Closed, which ends
+// the event loop, and the help window goes with the main window.
 void TMainScreen::Exit1Click()
 {
     if (!CheckSaveNeeded())
@@ -372,6 +378,8 @@ void TMainScreen::closeEvent(QCloseEvent* event)
         // A read-only program folder must not keep the window from closing.
     }
     event->accept();
+    Help::CloseWindow();
+    emit Closed();
 }
 
 void TMainScreen::AboutClick()
@@ -385,7 +393,12 @@ void TMainScreen::HelpContents() { Help::ShowContents(); }
 
 void TMainScreen::HelpTopic(int context) { Help::ShowTopic(context); }
 
-void TMainScreen::OpenWebPage(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+// Without a browser nothing would happen at all: the user is told where the page is instead.
+void TMainScreen::OpenWebPage(const QString& url)
+{
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        Dialogs::Information(QStringLiteral("No web browser could be opened. The page is at ") + url, this);
+}
 
 void TMainScreen::ActivateFromOtherInstance(const QString& file)
 {

@@ -133,12 +133,17 @@ public:
     // Picture export
     void mnuSaveAsBitmapClick();
     void mnuSaveAsJPGClick();
-    // Writes the card at the panel's current size as a BMP or JPEG picture after asking about a border;
-    // false (after an error box with the failure's text) when it could not be written.
-    bool SaveCardToBitmap(const QString& path, bool asJpeg);
-    // The file name the export dialog proposes: the program folder's "BusinessCard.Bmp" ("BusinessCard.JPG")
-    // for a card never saved, else the document's name with the picture's extension.
-    QString ProposedPictureName(bool asJpeg) const;
+    void mnuSaveAsPNGClick();
+    // Writes the card as a picture (format by the index of the export commands: 0 BMP, 1 JPEG, 2 PNG) at a
+    // resolution (0: the screen's), framed when asked; false (after an error box with the failure's text)
+    // when it could not be written.
+    bool SaveCardToPicture(const QString& path, int kind, bool border, int dpi);
+    // The file name the export dialog proposes: the program folder's "BusinessCard.Bmp" ("BusinessCard.JPG",
+    // "BusinessCard.png") for a card never saved, else the document's name with the picture's extension.
+    QString ProposedPictureName(int kind) const;
+    // The export options last chosen (kept while the program runs).
+    int ExportResolution = 0;
+    bool ExportBorder = false;
 
     // Sheet printing
     void mnuPrintClick();
@@ -165,6 +170,9 @@ public:
     // Last previewed job stream (kept for tests until the next preview).
     QByteArray LastPreviewStream;
     int LastPreviewPages = 0;
+    bool LastJobFinished = false;   // the last job ran to its end (not aborted)
+    // The PDF file a job without a printer goes to; nothing when the user cancels.
+    std::optional<QString> ChoosePdfFile();
     TReportPrinter* m_reportPrinter = nullptr;   // a child of the window
     bool m_printJobRunning = false;
 
@@ -187,6 +195,39 @@ public:
 
     // The information box shown by commands that are not built yet.
     static QString NotAvailableText();
+
+    // Edit menu: the panel's clipboard and selection commands.
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void DeleteClick();
+    void SelectAllClick();
+
+    // Zoom levels beyond the tool bar's steps: the list of levels, "Fit" and a chosen level.
+    static const std::vector<float>& ZoomLevels();
+    void ZoomFitClick();
+    void ZoomResetClick();
+    void SetZoomLevel(float factor);
+    // The zoom a first start shows the card at.
+    static constexpr float kStartZoom = 1.5f;
+    float StartZoom = kStartZoom;   // the zoom the first activation applies
+
+    // Status bar: the tool hint, pointer position, selection size, printer state and brief messages.
+    void ShowStatusMessage(const QString& text);
+    void UpdateSelectionStatus();
+    void UpdatePointerStatus(const QPoint& panelPixel);
+    QString StatusText(const QString& part) const;   // "hint", "position", "selection", "printer", "message"
+    // The length in the layout's unit ("1.25 in" / "31.8 mm") of a length in panel pixels at the current zoom.
+    QString FormatLength(double panelPixels) const;
+
+    // Printing without a printer: the printer list is read again, the state shown and the items updated.
+    bool RefreshPrinterState();
+    // The Configuration Information report.
+    void ConfigurationInformationClick();
+
+signals:
+    // The window closed for good (Exit or closing it): the program ends.
+    void Closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -212,7 +253,6 @@ private:
     void OnDroppedObject();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
-    void CheckPrinter();
     void HelpContents();
     void HelpTopic(int context);
     void OpenWebPage(const QString& url);
@@ -222,6 +262,12 @@ private:
     QByteArray PackCardState() const;
     void RestoreCardState(const QByteArray& state);
     void ResetUndo();
+    void BuildStatusBar();
+    void BuildEditCommands(QMenu* edit);
+    void BuildZoomShortcuts();
+    void UpdateTitle();
+    void PlaceOnFirstStart();
+    void PrintWithoutPrinter();
 
     bool m_activatedOnce = false;
     bool m_saveFailed = false;
@@ -239,4 +285,10 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QWidget* m_bottomBar = nullptr;
     TUndoController* m_undo = nullptr;
+    QToolButton* m_zoomOut = nullptr;
+    QToolButton* m_zoomIn = nullptr;
+    QLabel* m_statusHint = nullptr;
+    QLabel* m_statusPosition = nullptr;
+    QLabel* m_statusSelection = nullptr;
+    QLabel* m_statusPrinter = nullptr;
 };

@@ -101,7 +101,8 @@ void TMainScreen::BuildMenus()
         {"mnuSave", "Save", &M::mnuSaveClick, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"mnuSaveAs", "Save &As...", &M::mnuSaveAsClick},
         {"mnuSaveAsBitmap", "Save As Bitmap", &M::mnuSaveAsBitmapClick},
-        {"mnuSaveAsJPG", "Save As JPG", &M::mnuSaveAsJPGClick, {}, true},
+        {"mnuSaveAsJPG", "Save As JPG", &M::mnuSaveAsJPGClick},
+        {"mnuSaveAsPNG", "Save As PNG", &M::mnuSaveAsPNGClick, {}, true},
         {"mnuPrint", "&Print", &M::mnuPrintClick},
         {"mnuPrintToPdf", "Print to PDF...", &M::mnuPrintToPdfClick},
         {"mnuPreview", "Pre&view", &M::mnuPreviewClick},
@@ -124,7 +125,7 @@ void TMainScreen::BuildMenus()
     const std::vector<MenuItem> help = {
         {"mnuContents", "&Contents", &M::HelpContents},
         {"mnuAbout", "&About", &M::AboutClick},
-        {"mnuConfigurationInformation", "Configuration Information"},
+        {"mnuConfigurationInformation", "Configuration Information", &M::ConfigurationInformationClick},
         {"mnuTechnicalSupport", "Technical Support", [](M& w) { w.HelpTopic(kTechnicalSupportTopic); }},
         {"mnuFAQ", "Frequently Asked Questions", [](M& w) { w.HelpTopic(kFaqTopic); }, {}, true},
         {"mnuBonusArtwork", "Visit the Bonus Artwork Web Page", [](M& w) { w.OpenWebPage(kBonusArtwork); }},
@@ -132,7 +133,9 @@ void TMainScreen::BuildMenus()
     };
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     BuildMenu(m_fileMenu, file);
-    BuildMenu(menuBar()->addMenu(QStringLiteral("&Edit")), edit);
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    BuildEditCommands(editMenu);
+    BuildMenu(editMenu, edit);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Help")), help);
 }
 
@@ -190,8 +193,8 @@ void TMainScreen::BuildToolBar()
     connect(m_backgroundArt, &QToolButton::clicked, this,
             [this] { Action(QStringLiteral("mnuBackgroundArt"))->trigger(); });
 
-    auto* zoomIn = makeToggle("FontSizeUp", "Zoom in", ToolGlyph::ZoomIn);
-    auto* zoomOut = makeToggle("FontSizeDown", "Zoom out", ToolGlyph::ZoomOut);
+    auto* zoomIn = m_zoomIn = makeToggle("FontSizeUp", "Zoom in", ToolGlyph::ZoomIn);
+    auto* zoomOut = m_zoomOut = makeToggle("FontSizeDown", "Zoom out", ToolGlyph::ZoomOut);
     connect(zoomIn, &QToolButton::clicked, this, &TMainScreen::ZoomSpinnerUpClick);
     connect(zoomOut, &QToolButton::clicked, this, &TMainScreen::ZoomSpinnerDownClick);
     auto* zoomLabel = new QLabel(QStringLiteral("Zoom:"), bar);
@@ -215,6 +218,14 @@ void TMainScreen::BuildToolBar()
     layout->addWidget(zoomOut);
     layout->addWidget(m_zoomCaption);
     layout->addWidget(zoomIn);
+    auto* fit = new QToolButton(bar);
+    fit->setObjectName(QStringLiteral("ZoomFit"));
+    fit->setText(QStringLiteral("Fit"));
+    fit->setToolTip(QStringLiteral("Zoom to fit the window"));
+    fit->setAutoRaise(true);
+    fit->setFocusPolicy(Qt::NoFocus);
+    connect(fit, &QToolButton::clicked, this, &TMainScreen::ZoomFitClick);
+    layout->addWidget(fit);
     layout->addStretch(1);
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
@@ -270,6 +281,7 @@ void TMainScreen::BuildCardArea()
     m_scrollBox->viewport()->installEventFilter(this);
     m_cardHost->installEventFilter(this);
     BusinessCardPanel->installEventFilter(this);
+    BusinessCardPanel->Handle()->installEventFilter(this);
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_scrollBox, 1);
 }
 

@@ -1,5 +1,7 @@
-// Single-instance guard: a per-user local socket; a second start hands over to the running window and ends.
+// Single-instance guard: a local socket per user session, display and program folder; a second start hands over to the running window and ends.
 #include "app/SingleInstance.h"
+#include "platform/ProgramFolder.h"
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -20,7 +22,22 @@ QString TJustOne::DefaultName()
 {
     if (const char* env = std::getenv("KESTRION_INSTANCE_NAME"); env && *env)
         return QString::fromLocal8Bit(env);
-    return QStringLiteral("kestrion-%1").arg(getuid());
+    return NameFor(qEnvironmentVariable("XDG_SESSION_ID"), DisplayName(), ProgramFolder::Path());
+}
+
+QString TJustOne::DisplayName()
+{
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : QStringLiteral("wayland:") + wayland;
+}
+
+// One instance per user, session, display and program folder: a start on another display or with another
+// --home gets its own window. The parts are hashed to keep the socket name short and free of slashes.
+QString TJustOne::NameFor(const QString& session, const QString& display, const QString& programFolder)
+{
+    const QByteArray key = (session + QLatin1Char('\n') + display + QLatin1Char('\n') + programFolder).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("kestrion-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
 void TJustOne::SetActivationHandler(std::function<void(const QString&)> handler)

@@ -1,4 +1,4 @@
-// Single-instance guard: a per-user local socket; a second start hands over to the running window and ends.
+// Single-instance guard: a local socket per user session, display and program folder; a second start hands over to the running window and ends.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -14,8 +14,12 @@ public:
     explicit TJustOne(QString name = DefaultName(), QObject* parent = nullptr);
     ~TJustOne() override;
 
-    // Per-user socket name ("kestrion-<user>"), or KESTRION_INSTANCE_NAME when set (test isolation).
+    // The socket name of this user's session, display and program folder, or KESTRION_INSTANCE_NAME when
+    // set (test isolation).
     static QString DefaultName();
+    static QString NameFor(const QString& session, const QString& display, const QString& programFolder);
+    // The display the program shows on ("DISPLAY", or "wayland:" + WAYLAND_DISPLAY).
+    static QString DisplayName();
 
     // Tries to become the running instance. Returns false when an earlier instance answers;
     // that instance has then been told to come forward and to open `fileToOpen` when not empty.

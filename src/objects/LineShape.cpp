@@ -1,5 +1,6 @@
 // TGLineShape: a straight line inside the object's box, horizontal, vertical or along a diagonal.
 #include "objects/LineShape.h"
+#include <cstdlib>
 #include "objects/ShapeObjects.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -92,6 +93,17 @@ void TGLineShape::StretchToEdgesClick()
 }
 
 // ---------------------------------------------------------------- drawing
+
+TLineStyle TGLineShape::StyleForDrag(int dx, int dy)
+{
+    const int w = std::abs(dx);
+    const int h = std::abs(dy);
+    constexpr int kMinDiagonal = 8;   // shorter drags are taken as straight
+    const bool diagonal = w >= kMinDiagonal && h >= kMinDiagonal && w <= 2 * h && h <= 2 * w;
+    if (diagonal)
+        return (dx > 0) == (dy > 0) ? stAngleSlopingDown : stAngleSlopingUp;
+    return w > h ? stHorizontal : stVertical;
+}
 
 int TGLineShape::CanvasPenWidth(int penWidth, float zoom)
 {

@@ -35,6 +35,9 @@ public:
 
     // The line's width on the canvas at a zoom: scaled and rounded, with no minimum.
     static int CanvasPenWidth(int penWidth, float zoom);
+    // The line a drag draws: horizontal when wider than tall, vertical when taller, sloping (up or down as
+    // dragged) when the drag is clearly diagonal (neither side more than twice the other).
+    static TLineStyle StyleForDrag(int dx, int dy);
 
 private:
     QList<QAction*> m_thicknessItems;

@@ -3,6 +3,7 @@
 #include "objects/CardShape.h"
 #include "objects/LineShape.h"
 #include "surface/ClassRegistry.h"
+#include "surface/DesignPanel.h"
 #include "surface/PropertyTable.h"
 #include <QAction>
 #include <QMenu>
@@ -63,7 +64,10 @@ void RegisterTools()
     registry.RegisterTool(kRoundRectangleTool, ShapeTool(stRoundRect));
     TGClassRegistry::Tool line;
     line.className = QStringLiteral("TGLineShape");
-    line.prepare = [](TGGraphicControl& o, TGBasePanel&) { static_cast<TGLineShape&>(o).SetLineStyle(stVertical); };
+    line.prepare = [](TGGraphicControl& o, TGBasePanel& panel) {
+        const QPoint drag = panel.LastDrag();
+        static_cast<TGLineShape&>(o).SetLineStyle(TGLineShape::StyleForDrag(drag.x(), drag.y()));
+    };
     registry.RegisterTool(kLineTool, line);
 }
 

@@ -4,6 +4,7 @@
 #include "objects/TextObjects.h"
 #include "objects/TextObjectsUi.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr int kItemHeight = 30;
+constexpr int kCellPadding = 4;
 }
 
 TGetSymbol::TGetSymbol(QWidget* parent)
@@ -97,10 +99,18 @@ void TGetSymbol::ApplyGridFont()
     }
 }
 
+// The columns share the list's width, but a cell is never smaller than the widest glyph and the font's
+// line height, so no glyph reaches into its neighbour (the list scrolls instead).
 void TGetSymbol::ApplyColumns()
 {
     const int width = SymbolList->viewport()->width();
-    SymbolList->setGridSize(QSize(std::max(1, width / std::max(1, m_columns)), kItemHeight));
+    const QFontMetrics metrics(SymbolList->font());
+    int widest = 0;
+    for (int row = 0; row < SymbolList->count(); ++row)
+        widest = std::max(widest, metrics.boundingRect(SymbolList->item(row)->text()).width());
+    const int cellWidth = std::max(width / std::max(1, m_columns), widest + kCellPadding);
+    const int cellHeight = std::max(kItemHeight, metrics.height() + kCellPadding);
+    SymbolList->setGridSize(QSize(std::max(1, cellWidth), cellHeight));
 }
 
 void TGetSymbol::resizeEvent(QResizeEvent* event)

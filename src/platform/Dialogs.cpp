@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -21,6 +22,23 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogOptions& o
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
+
+} // namespace
+
+SaveAnswer SaveAnswerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::DontSave;
+    default: return SaveAnswer::Cancel;   // Cancel, Escape and closing the box
+    }
+}
+
+SaveAnswer IDialogs::AskSave(QWidget*, const QString&, const QString&) { return SaveAnswer::Cancel; }
+
+namespace {
+
+SaveAnswer AnswerOf(QMessageBox::StandardButton button) { return SaveAnswerOf(int(button)); }
 
 class QtDialogs final : public IDialogs {
 public:
@@ -66,6 +84,16 @@ public:
     }
 
     void Beep() override { QApplication::beep(); }
+
+    SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption) override
+    {
+        QMessageBox box(QMessageBox::Warning, caption, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return AnswerOf(QMessageBox::StandardButton(box.exec()));
+    }
 };
 
 std::unique_ptr<IDialogs>& Installed()
@@ -99,5 +127,10 @@ bool Question(const QString& text, const QString& caption, QWidget* parent) { re
 void Error(const QString& text, const QString& caption, QWidget* parent) { Get().Error(parent, text, caption); }
 
 void Beep() { Get().Beep(); }
+
+SaveAnswer AskSave(const QString& text, const QString& caption, QWidget* parent)
+{
+    return Get().AskSave(parent, text, caption);
+}
 
 } // namespace Dialogs

@@ -29,6 +29,11 @@ struct FileDialogOptions {
     bool overwritePrompt = true;
 };
 
+// The answer to a "save changes?" question; closing the box or Escape is Cancel.
+enum class SaveAnswer { Save, DontSave, Cancel };
+// The answer a QMessageBox result stands for: Save, Discard, and everything else (Escape, closing) Cancel.
+SaveAnswer SaveAnswerOf(int messageBoxButton);
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -43,6 +48,9 @@ public:
     virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
     virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) = 0;
     virtual void Beep() = 0;
+    // Save / Don't Save / Cancel question with the warning icon. Nobody to answer means Cancel, so an
+    // implementation that cannot ask keeps the card as it is.
+    virtual SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption);
 };
 
 namespace Dialogs {
@@ -57,5 +65,6 @@ void Information(const QString& text, QWidget* parent = nullptr);
 bool Question(const QString& text, const QString& caption, QWidget* parent = nullptr);
 void Error(const QString& text, const QString& caption = QString(), QWidget* parent = nullptr);
 void Beep();
+SaveAnswer AskSave(const QString& text, const QString& caption, QWidget* parent = nullptr);
 
 } // namespace Dialogs

@@ -1,5 +1,6 @@
 // Help: opens the HTML help pages by context number or at the contents, in one reused help window.
 #pragma once
+#include <QRect>
 #include <QString>
 
 class HelpWindow;
@@ -18,6 +19,13 @@ QString PageFor(int context);
 void ShowTopic(int context);
 // Opens the contents page "index.html".
 void ShowContents();
+
+// Closes the help window when it is open (the main window closing takes it along).
+void CloseWindow();
+
+// Where the help window opens: beside the main window (right, else left) when it fits on the screen,
+// otherwise over it. All rectangles in screen pixels.
+QPoint BesidePosition(const QRect& mainWindow, QSize helpSize, const QRect& screen);
 
 // The help window while it exists (nullptr before the first page was shown).
 HelpWindow* Window();

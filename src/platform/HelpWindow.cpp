@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
@@ -38,7 +39,18 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
     layout->addWidget(m_browser, 1);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
-    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(m_browser->documentTitle() + QStringLiteral(" - Kestrion Help")); });
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(TitleFor(m_browser->documentTitle())); });
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+// "<page> - Kestrion Help"; the contents page, itself titled "Kestrion Help", does not repeat it.
+QString HelpWindow::TitleFor(const QString& pageTitle)
+{
+    const QString help = QStringLiteral("Kestrion Help");
+    if (pageTitle.isEmpty() || pageTitle.contains(help, Qt::CaseInsensitive))
+        return help;
+    return pageTitle + QStringLiteral(" - ") + help;
 }
 
 void HelpWindow::BuildToolBar(QHBoxLayout* bar)

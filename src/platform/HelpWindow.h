@@ -28,6 +28,8 @@ public:
     QTextBrowser* Browser() const { return m_browser; }
     QListWidget* Results() const { return m_results; }
     QString CurrentPage() const;
+    // The window title for a page's title.
+    static QString TitleFor(const QString& pageTitle);
 
 private:
     void BuildToolBar(class QHBoxLayout* bar);

@@ -43,6 +43,28 @@ QString Message(Status status)
     return QString();
 }
 
+PrinterList InstalledOrNone()
+{
+    try {
+        return Installed();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString StatusLine(const PrinterList& printers)
+{
+    switch (Check(printers)) {
+    case Status::NoPrinters:
+        return QStringLiteral("No printer installed: printing goes to PDF");
+    case Status::NoDefault:
+        return QStringLiteral("No default printer: printing goes to PDF");
+    case Status::Available:
+        break;
+    }
+    return QStringLiteral("Printer: ") + printers.defaultName;
+}
+
 bool Available(bool showMessages, QWidget* parent)
 {
     Status status = Status::NoPrinters;

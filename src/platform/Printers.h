@@ -23,6 +23,11 @@ Status Check(const PrinterList& printers);
 // The information box text of a failed check (line breaks as "\n"); empty for Available.
 QString Message(Status status);
 
+// The installed printers; an empty list when the printing system fails.
+PrinterList InstalledOrNone();
+// The status bar's line: the default queue, or that printing goes to PDF (no printer is not an error).
+QString StatusLine(const PrinterList& printers);
+
 // True when at least one printer is installed and a default printer is set. With `showMessages` a failed
 // check tells the user why in an information box. A check that fails with an error gives false silently.
 bool Available(bool showMessages, QWidget* parent = nullptr);

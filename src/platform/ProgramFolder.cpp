@@ -93,7 +93,7 @@ QString FindNoCase(const QString& dir, const QString& name)
     return path;
 }
 
-void Seed(const QString& source, const QString& target)
+void Seed(const QString& source, const QString& target, const QStringList& skip)
 {
     const QDir from(source);
     const QFileInfoList entries = from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -101,6 +101,8 @@ void Seed(const QString& source, const QString& target)
         return;
     QDir().mkpath(target);
     for (const QFileInfo& entry : entries) {
+        if (skip.contains(entry.fileName()))
+            continue;
         const QString destination = FindNoCase(target, entry.fileName());
         if (entry.isDir())
             Seed(entry.filePath(), destination);

@@ -1,6 +1,7 @@
 // The program folder: where "QLF.INI" and the data folders live, how it is found and first filled.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ProgramFolder {
@@ -40,7 +41,7 @@ QString FindNoCase(const QString& dir, const QString& name);
 
 // Copies files and subfolders of `source` into `target` where they are missing; nothing is overwritten.
 // Folder and file names match case-insensitively. Failures to copy single entries are skipped.
-void Seed(const QString& source, const QString& target = Path());
+void Seed(const QString& source, const QString& target = Path(), const QStringList& skip = {});
 
 // Creates "bmbrush", "saved", "bg" and "qlft" under `folder` unless a folder of that name in any case
 // exists; a folder that cannot be created is ignored.

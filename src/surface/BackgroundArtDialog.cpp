@@ -29,6 +29,8 @@ TLoadBackGround::TLoadBackGround(QWidget* parent) : QDialog(parent)
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::StyledPanel);
     connect(m_files, &QListWidget::currentRowChanged, this, &TLoadBackGround::FileListBox1Change);
+    // A mouse click makes the item current before it is selected: the preview follows the selection too.
+    connect(m_files, &QListWidget::itemSelectionChanged, this, &TLoadBackGround::FileListBox1Change);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &TLoadBackGround::OkButtonClick);
 
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
@@ -86,8 +88,10 @@ bool TLoadBackGround::PreviewEmpty() const { return m_preview->pixmap().isNull()
 void TLoadBackGround::FileListBox1Change()
 {
     const QString file = FileName();
-    if (file.isEmpty())
+    // Both the current item and the selection report a change: the file is shown (or refused) once.
+    if (file.isEmpty() || file == m_shownFile)
         return;
+    m_shownFile = file;
     TPicture picture;
     if (!LoadBackgroundArt(file, m_vertical, picture) || picture.Empty()) {
         m_preview->setPixmap(QPixmap());

@@ -37,5 +37,6 @@ private:
     QString m_folder;
     bool m_vertical = false;
     QListWidget* m_files = nullptr;
+    QString m_shownFile;   // the file the preview shows (or refused) last
     QLabel* m_preview = nullptr;
 };

@@ -139,12 +139,25 @@ void TGGraphicControl::SetZoomFactor(float newFactor)
     if (newFactor == m_zoomFactor)
         return;
     // A factor that was never set (0) counts as 1, so the bounds stay finite.
-    const float current = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
+    float current = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
+    // Bounds at zoom 1 are remembered, so zooming below 1 and back does not lose what rounding would drop;
+    // once the object moved or changed size at another zoom, its own bounds are the base again.
+    QRect base(Left(), Top(), Width(), Height());
+    if (current == 1.0f) {
+        m_unzoomedBounds = base;
+        m_zoomMemory = true;
+    } else if (m_zoomMemory && base == m_zoomedBounds) {
+        base = m_unzoomedBounds;
+        current = 1.0f;
+    } else {
+        m_zoomMemory = false;
+    }
     const float f = newFactor / current;
-    SetBounds(RoundHalfEven(float(Left()) * f), RoundHalfEven(float(Top()) * f), RoundHalfEven(float(Width()) * f),
-              RoundHalfEven(float(Height()) * f));
+    SetBounds(RoundHalfEven(float(base.left()) * f), RoundHalfEven(float(base.top()) * f),
+              RoundHalfEven(float(base.width()) * f), RoundHalfEven(float(base.height()) * f));
     m_zoomFactor = newFactor;
     CheckBounds();
+    m_zoomedBounds = QRect(Left(), Top(), Width(), Height());
 }
 
 void TGGraphicControl::MouseLeave()
@@ -320,9 +333,10 @@ void TGGraphicControl::CloneClick()
             panel->BringToFront(copy);
     }
     if (panel) {
+        // The copy becomes the selection, whether or not the original was selected.
         TGHandle* handle = panel->Handle();
-        if (copy && handle->IsSelected(this)) {
-            handle->DeselectObject(this);
+        if (copy) {
+            handle->ClearSelection();
             handle->SelectObject(copy);
         }
         panel->WireAllObjects();

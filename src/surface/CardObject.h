@@ -196,6 +196,9 @@ private:
     TCanvas* m_canvas = &m_ownCanvas;
     bool m_inCheckBounds = false;
     float m_zoomFactor = 1.0f;
+    QRect m_unzoomedBounds;   // bounds at zoom 1, kept while zoomed
+    QRect m_zoomedBounds;     // bounds the last zoom step gave
+    bool m_zoomMemory = false;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<TRecordedDrawing> m_printRecording;   // kept while a print job runs
     TRect m_lastBounds;            // all zero = not yet seen

@@ -54,6 +54,8 @@ public:
 
     // Other state.
     float ZoomFactor() const { return m_zoomFactor; }
+    // The last drag that drew an object, from where it started to where it ended (its direction counts).
+    QPoint LastDrag() const { return m_lastDrag; }
     void SetZoom(float x);
     bool Zooming() const { return m_zooming; }
     bool Previewing() const { return m_previewing; }
@@ -232,6 +234,7 @@ private:
     QString m_clipboardFile;
     QString m_scratchFile;
     TRect m_rubberBand;
+    QPoint m_lastDrag;   // the last drawing drag, from its start to its end
     quint32 m_lastPasteTime = 0;
     bool m_zooming = false;
     bool m_previewing = false;

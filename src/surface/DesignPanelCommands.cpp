@@ -107,10 +107,16 @@ void TGBasePanel::PasteSelection()
     if (m_lastPasteTime != 0 && now - m_lastPasteTime < kPasteRepeatMs)
         return;
     IObjectStreamOps* stream = ObjectStream::Get();
-    // Objects read before a damaged part of the buffer stay on the card: they are wired to the mouse and
-    // the card is marked changed even when the read fails (the failure still reaches the caller).
-    const auto complete = qScopeGuard([this] {
+    // Objects read before a damaged part of the buffer stay on the card: they are wired to the mouse, become
+    // the selection (so a Delete right after Paste removes the copies, not the originals) and the card is
+    // marked changed even when the read fails (the failure still reaches the caller).
+    const QList<TGGraphicControl*> before = m_objects;
+    const auto complete = qScopeGuard([this, before] {
         WireAllObjects();
+        m_handle->ClearSelection();
+        for (TGGraphicControl* object : QList<TGGraphicControl*>(m_objects))
+            if (!before.contains(object))
+                m_handle->SelectObject(object);
         DesignChanged();
     });
     if (stream && QFile::exists(m_clipboardFile))

@@ -138,6 +138,7 @@ void TGBasePanel::EmptyMouseUp(const TMouseArgs& args)
 {
     if (m_rubberBandActive) {
         update(NormalisedBand(m_rubberBand).adjusted(-1, -1, 1, 1));
+        m_lastDrag = QPoint(args.pos.x() - m_rubberBand.Left, args.pos.y() - m_rubberBand.Top);
         TRect band = m_rubberBand;
         if (band.Right < band.Left) {
             band.Right = band.Left;

@@ -123,3 +123,28 @@ TEST_F(BatchExportTest, BatchModesLeaveTheDesignersTemporariesAlone)
         EXPECT_EQ(testsupport::readFile(Home() + QStringLiteral("/TempFile.tmp")), "designer's scratch") << args[0].toStdString();
     }
 }
+
+// --dpi 300 draws the sample card (text, symbols, shapes) at 1050 x 600: every object draws itself at that
+// resolution, so the picture has far more distinct columns than a 336-pixel picture scaled up could have.
+TEST_F(BatchExportTest, DpiExportDrawsTheCardAtThatResolution)
+{
+    const QString sample = testsupport::dataPath(QStringLiteral("saved/Sample.QLF"));
+    const ProcessResult run = RunProgram(Home(), {QStringLiteral("--export"), Path("Sharp.png"), QStringLiteral("--dpi"),
+                                                  QStringLiteral("300"), sample});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    const QImage sharp(Path("Sharp.png"));
+    ASSERT_EQ(sharp.size(), QSize(1050, 600));
+    int changes = 0;
+    for (int x = 1; x < sharp.width(); ++x)
+        for (int y = 0; y < sharp.height(); ++y)
+            if (sharp.pixel(x, y) != sharp.pixel(x - 1, y)) {
+                ++changes;
+                break;
+            }
+    EXPECT_GT(changes, 336 + 100);
+
+    const ProcessResult bad = RunProgram(Home(), {QStringLiteral("--export"), Path("x.png"), QStringLiteral("--dpi"),
+                                                  QStringLiteral("90000"), sample});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.stdErr.contains(QStringLiteral("--dpi"))) << bad.stdErr.toStdString();
+}

@@ -11,18 +11,6 @@
 
 using Kind = ScriptedDialogs::Kind;
 
-namespace {
-
-// Puts one rectangle on the card so a document has something in it.
-void AddRectangle(TMainScreen& w)
-{
-    TGGraphicControl* shape = TGClassRegistry::Instance().Create(QStringLiteral("TBCShapes"), w.BusinessCardPanel->ObjectOwner());
-    ASSERT_NE(shape, nullptr);
-    shape->Loaded();
-    w.BusinessCardPanel->PlaceObject(shape, TRect{10, 10, 60, 40});
-}
-
-} // namespace
 
 TEST_F(MainScreenTest, CompanionFileHoldsTheSectionsAndKeysInOrder)
 {
@@ -124,7 +112,7 @@ TEST_F(MainScreenTest, OpenAndDeleteRefuseOtherExtensions)
     window->Open1Click();
     dialogs->OpenWith(Home(QStringLiteral("picture.bmp")));
     window->Delete1Click();
-    EXPECT_EQ(dialogs->Texts(Kind::Information).mid(1),
+    EXPECT_EQ(dialogs->Texts(Kind::Information),
               QStringList({"Must be a QLF (Kestrion) file", "Must be a QLF (Kestrion) file"}));
 }
 
@@ -165,28 +153,35 @@ TEST_F(MainScreenTest, SaveChangesQuestionFlows)
     window->SaveBCFile(path);
     window->CurrentFileName = path;
 
-    // No: discarded, the command goes on.
+    // Don't Save: discarded, the command goes on.
     AddRectangle(*window);
     window->SetChangesMade(true);
-    dialogs->Answer(false);
+    dialogs->AnswerSave(SaveAnswer::DontSave);
     EXPECT_TRUE(window->CheckSaveNeeded());
     EXPECT_FALSE(window->ChangesMade);
     EXPECT_EQ(testsupport::readFile(path), QByteArray("\x01\x00", 2));
 
-    // Yes with a file name: saved in place.
+    // Save with a file name: saved in place.
     window->SetChangesMade(true);
-    dialogs->Answer(true);
+    dialogs->AnswerSave(SaveAnswer::Save);
     EXPECT_TRUE(window->CheckSaveNeeded());
     EXPECT_NE(testsupport::readFile(path), QByteArray("\x01\x00", 2));
-    EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("Save"));
+    EXPECT_EQ(dialogs->Last(Kind::AskSave)->caption, QStringLiteral("Save"));
 
-    // Yes without a file name: Save As, whose cancel also discards.
+    // Save without a file name: Save As; cancelling its dialog keeps the changes and stops the command.
     window->CurrentFileName.clear();
     window->SetChangesMade(true);
-    dialogs->Answer(true).SaveWith(std::nullopt);
-    EXPECT_TRUE(window->CheckSaveNeeded());
+    dialogs->AnswerSave(SaveAnswer::Save).SaveWith(std::nullopt);
+    EXPECT_FALSE(window->CheckSaveNeeded());
     EXPECT_EQ(dialogs->Count(Kind::SaveFile), 1);
-    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_TRUE(window->ChangesMade);
+
+    // Cancel (Escape or closing the box): nothing changes and the command stops.
+    const int objects = window->BusinessCardPanel->ObjectCount();
+    dialogs->AnswerSave(SaveAnswer::Cancel);
+    EXPECT_FALSE(window->CheckSaveNeeded());
+    EXPECT_TRUE(window->ChangesMade);
+    EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), objects);
 }
 
 TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
@@ -213,7 +208,7 @@ TEST_F(MainScreenTest, FailedSaveKeepsThePreviousDocumentAndTheChanges)
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
               QStringList({QStringLiteral("Keep.QLF")}));   // no temporaries left behind
 
-    dialogs->Answer(true);
+    dialogs->AnswerSave(SaveAnswer::Save);
     EXPECT_FALSE(window->CheckSaveNeeded());   // the command that asked must stop
     EXPECT_TRUE(window->ChangesMade);
 }
@@ -247,8 +242,7 @@ TEST_F(MainScreenTest, FailedOpenLeavesACardWithoutAName)
     window->OpenBCFile(bad);
     EXPECT_TRUE(window->CurrentFileName.isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion"));
-    EXPECT_FALSE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
-    window->mnuSaveClick();
+    window->mnuSaveClick();   // an untitled card goes to Save As, which the script cancels
     EXPECT_EQ(testsupport::readFile(previous), previousBytes);
     EXPECT_EQ(testsupport::readFile(bad), damaged);
 }
@@ -354,9 +348,9 @@ TEST_F(MainScreenTest, ALaterStartHandsItsDocumentToTheRunningWindow)
     window->SaveBCFile(path);
     window->New1Click();
     window->SetChangesMade(true);
-    dialogs->Answer(false);   // "Save changes?" - No
+    dialogs->AnswerSave(SaveAnswer::DontSave);
     window->ActivateFromOtherInstance(path);
-    EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Save changes?"));
+    EXPECT_EQ(dialogs->Last(Kind::AskSave)->text, QStringLiteral("Save changes?"));
     EXPECT_EQ(window->CurrentFileName, path);
     EXPECT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
 

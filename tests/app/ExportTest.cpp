@@ -2,6 +2,7 @@
 #include "BatchExportTestProcess.h"
 #include "MainWindowFixture.h"
 #include "graphics/Jpeg.h"
+#include "app/ExportOptionsDialog.h"
 #include "support/TestSupport.h"
 #include "surface/SelectionFrame.h"
 #include <QImage>
@@ -15,12 +16,26 @@ constexpr TColor kBlue = 0x00FF0000;   // 0x00BBGGRR
 
 class ExportTest : public MainScreenTest {
 protected:
-    // Runs a menu command with the answers for the save dialog and the border question.
-    void Export(const char* action, const QString& path, bool border)
+    // Runs a menu command with the export options (border, resolution) and the save dialog's answer.
+    void Export(const char* action, const QString& path, bool border, int dpi = 0)
     {
-        dialogs->SaveWith(path).Answer(border);
+        dialogs->SaveWith(path);
+        AcceptOptions(border, dpi);
         window->Action(QString::fromLatin1(action))->trigger();
     }
+    void AcceptOptions(bool border, int dpi)
+    {
+        dialogRunner = [this, border, dpi](QDialog& d) {
+            auto* options = qobject_cast<TExportOptions*>(&d);
+            if (!options)
+                return int(QDialog::Rejected);
+            shownOptions = {options->Border(), options->Resolution()};
+            options->SetBorder(border);
+            options->SetResolution(dpi);
+            return int(QDialog::Accepted);
+        };
+    }
+    std::pair<bool, int> shownOptions{false, -1};   // what the options dialog showed when it opened
     QString Out(const char* name) const { return Home(QString::fromLatin1(name)); }
 };
 
@@ -40,10 +55,13 @@ TEST_F(ExportTest, DialogsHaveTheirTitlesFiltersAndProposedNames)
         {"mnuSaveAsJPG", QString(), "Save Card As JPG", "JPG File (*.JPG *.jpg)", "JPG", folder + "BusinessCard.JPG"},
         {"mnuSaveAsBitmap", "/cards/Price.QLF", "Save Card As Bitmap", "Bitmap File (*.BMP *.bmp)", "BMP", "Price.BMP"},
         {"mnuSaveAsJPG", "/cards/Price.QLF", "Save Card As JPG", "JPG File (*.JPG *.jpg)", "JPG", "Price.JPG"},
+        {"mnuSaveAsPNG", QString(), "Save Card As PNG", "PNG File (*.png *.PNG)", "png", folder + "BusinessCard.png"},
+        {"mnuSaveAsPNG", "/cards/Price.QLF", "Save Card As PNG", "PNG File (*.png *.PNG)", "png", "Price.png"},
     };
     for (const Case& c : cases) {
         window->CurrentFileName = c.currentFile;
         dialogs->SaveWith(std::nullopt);
+        AcceptOptions(false, 0);
         window->Action(QString::fromLatin1(c.action))->trigger();
         const auto* call = dialogs->Last(Kind::SaveFile);
         ASSERT_NE(call, nullptr);
@@ -54,7 +72,42 @@ TEST_F(ExportTest, DialogsHaveTheirTitlesFiltersAndProposedNames)
         EXPECT_EQ(call->options.initialDir, folder);
         EXPECT_TRUE(call->options.overwritePrompt);
     }
-    EXPECT_EQ(dialogs->Count(Kind::Question), 0);   // cancelled: no border question, nothing written
+    EXPECT_EQ(dialogs->Count(Kind::Question), 0);   // the border is an option of the one dialog
+}
+
+TEST_F(ExportTest, CancellingTheOptionsWritesNothingAndTheyAreRemembered)
+{
+    Start();
+    window->Action(QStringLiteral("mnuSaveAsPNG"))->trigger();   // the fixture's runner cancels the options
+    EXPECT_EQ(dialogs->Count(Kind::SaveFile), 0);
+    Export("mnuSaveAsPNG", Out("Sharp.png"), true, 300);
+    Export("mnuSaveAsPNG", Out("Again.png"), false, 0);
+    EXPECT_EQ(shownOptions, std::make_pair(true, 300));   // the last choice is offered again
+}
+
+// At 300 dots per inch a 3.5 x 2 inch card is 1050 x 600 pixels and its text is drawn at that resolution:
+// its edges are as sharp as on screen, not the soft or blocky edges of a picture scaled up.
+TEST_F(ExportTest, PrintResolutionsDrawTheCardAtTheirSize)
+{
+    Start();
+    TGGraphicControl* box = batchtest::AddBox(*window->BusinessCardPanel, {48, 48, 96, 96}, kBlue);
+    ASSERT_NE(box, nullptr);
+    window->BusinessCardPanel->SetZoom(1.5f);
+    Export("mnuSaveAsPNG", Out("Card300.png"), true, 300);
+    const QImage at300(Out("Card300.png"));
+    ASSERT_EQ(at300.size(), QSize(1050, 600));
+    EXPECT_EQ(at300.dotsPerMeterX(), 11811);   // 300 per inch
+    EXPECT_EQ(at300.pixel(0, 0), qRgb(0, 0, 0));       // the border, one pixel wide
+    EXPECT_EQ(at300.pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(at300.pixel(200, 200), qRgb(0, 0, 255));   // 48..96 screen pixels: 150..300 at 300 dpi
+    EXPECT_EQ(at300.pixel(148, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(window->BusinessCardPanel->ZoomFactor(), 1.5f);   // the view's zoom comes back
+    EXPECT_EQ(box->Left(), 72);                                  // and the objects where they were
+
+    Export("mnuSaveAsPNG", Out("Card600.png"), false, 600);
+    EXPECT_EQ(QImage(Out("Card600.png")).size(), QSize(2100, 1200));
+    Export("mnuSaveAsPNG", Out("Screen.png"), false, 0);
+    EXPECT_EQ(QImage(Out("Screen.png")).size(), QSize(336, 192));
 }
 
 TEST_F(ExportTest, BitmapHoldsTheCardWithObjectsAndOptionalFrame)
@@ -65,9 +118,8 @@ TEST_F(ExportTest, BitmapHoldsTheCardWithObjectsAndOptionalFrame)
     ASSERT_EQ(window->BusinessCardPanel->Handle()->SelectedCount(), 1);
     window->SetChangesMade(true);
     Export("mnuSaveAsBitmap", Out("Plain.BMP"), false);
-    EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Would you like to draw a border around the card?"));
-    EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("Save"));
-    EXPECT_EQ(dialogs->Last(Kind::Information)->text, QStringLiteral("Saved as ") + Out("Plain.BMP"));
+    EXPECT_EQ(window->StatusText(QStringLiteral("message")), QStringLiteral("Saved as ") + Out("Plain.BMP"));
+    EXPECT_EQ(dialogs->Count(Kind::Information), 0);   // a brief message, no box to dismiss
     EXPECT_TRUE(window->ChangesMade);   // a picture is not the card document: its changes stay protected
 
     const QImage plain(Out("Plain.BMP"), "BMP");
@@ -119,6 +171,7 @@ TEST_F(ExportTest, ZoomedAndRotatedCardsExportAtZoomOne)
     EXPECT_EQ(window->BusinessCardPanel->ZoomFactor(), 1.5f);
 
     dialogs->SaveWith(std::nullopt);
+    AcceptOptions(false, 0);
     window->Action(QStringLiteral("mnuSaveAsJPG"))->trigger();   // cancelled: the zoom still comes back
     EXPECT_EQ(window->BusinessCardPanel->ZoomFactor(), 1.5f);
 

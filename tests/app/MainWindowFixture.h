@@ -6,12 +6,22 @@
 #include "platform/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "surface/CardPanel.h"
+#include "surface/ClassRegistry.h"
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Puts one rectangle on the card so a document has something in it.
+inline void AddRectangle(TMainScreen& w)
+{
+    TGGraphicControl* shape = TGClassRegistry::Instance().Create(QStringLiteral("TBCShapes"), w.BusinessCardPanel->ObjectOwner());
+    ASSERT_NE(shape, nullptr);
+    shape->Loaded();
+    w.BusinessCardPanel->PlaceObject(shape, TRect{10, 10, 60, 40});
+}
 
 class MainScreenTest : public ::testing::Test {
 protected:
@@ -34,6 +44,7 @@ protected:
     {
         window = std::make_unique<TMainScreen>();
         window->DialogRunner = [this](QDialog& d) { return dialogRunner ? dialogRunner(d) : int(QDialog::Rejected); };
+        window->StartZoom = startZoom;
         window->FormActivate();
         return *window;
     }
@@ -53,5 +64,6 @@ protected:
     ScopedDialogs dialogs;
     Printers::PrinterList printers;
     std::function<int(QDialog&)> dialogRunner;
+    float startZoom = 1.0f;   // most tests work in pixels at zoom 1
     std::unique_ptr<TMainScreen> window;
 };

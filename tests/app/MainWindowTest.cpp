@@ -19,7 +19,7 @@
 
 using Kind = ScriptedDialogs::Kind;
 
-TEST_F(MainScreenTest, StartsBlankWithTheProgramCaption)
+TEST_F(MainScreenTest, StartsBlankWithTheProgramCaptionAt150Percent)
 {
     window = std::make_unique<TMainScreen>();
     EXPECT_TRUE(window->Loading);
@@ -28,21 +28,34 @@ TEST_F(MainScreenTest, StartsBlankWithTheProgramCaption)
     EXPECT_FALSE(window->ChangesMade);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion"));
     EXPECT_FALSE(window->Savebutton()->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuSave"))->isEnabled());   // runs Save As on an untitled card
     EXPECT_EQ(window->SelectedCards.size(), 22u);
-    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(336, 192));   // 3.5 x 2 inches at 96 per inch
+    EXPECT_EQ(window->ZoomCaption()->text(), QStringLiteral("150%"));
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(504, 288));   // 3.5 x 2 inches at 96 per inch, 150 %
 }
 
-TEST_F(MainScreenTest, NoPrinterMessageOnceAndPrintingItemsDisabled)
+// No printer is no error: no box at start-up, the status bar says where printing goes, and everything but
+// Printer Setup stays available. A queue that appears later is found when a print command runs.
+TEST_F(MainScreenTest, NoPrinterGivesNoBoxAndPrintingGoesToPdf)
 {
     Start();
-    window->FormActivate();   // later activations do not check again
-    ASSERT_EQ(dialogs->Count(Kind::Information), 1);
-    EXPECT_EQ(dialogs->Texts(Kind::Information).first(),
-              QStringLiteral("There are no installed printers.\nUnable to perform printer related operations"));
-    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning", "mnuPrintOutline"})
-        EXPECT_FALSE(window->Action(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_TRUE(window->Action(QStringLiteral("mnuOpen"))->isEnabled());
+    window->FormActivate();
+    EXPECT_EQ(dialogs->Count(Kind::Information), 0);
+    EXPECT_EQ(window->StatusText(QStringLiteral("printer")), QStringLiteral("No printer installed: printing goes to PDF"));
+    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterFineTuning", "mnuPrintOutline", "mnuPrintToPdf"})
+        EXPECT_TRUE(window->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuPrinterSetup"))->isEnabled());
+
+    // Print without a printer: the positions, then a PDF file (cancelled here).
+    dialogRunner = [](QDialog&) { return int(QDialog::Accepted); };
+    window->Action(QStringLiteral("mnuPrint"))->trigger();
+    ASSERT_EQ(dialogs->Count(Kind::SaveFile), 1);
+    EXPECT_EQ(dialogs->Last(Kind::SaveFile)->options.title, QStringLiteral("Print to PDF"));
+
+    printers = {{QStringLiteral("Office")}, QStringLiteral("Office")};
+    EXPECT_TRUE(window->RefreshPrinterState());
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuPrinterSetup"))->isEnabled());
+    EXPECT_EQ(window->StatusText(QStringLiteral("printer")), QStringLiteral("Printer: Office"));
 }
 
 TEST_F(MainScreenTest, PrintingItemsEnabledWithADefaultPrinter)
@@ -52,6 +65,7 @@ TEST_F(MainScreenTest, PrintingItemsEnabledWithADefaultPrinter)
     EXPECT_EQ(dialogs->Count(Kind::Information), 0);
     EXPECT_TRUE(window->PrinterAvailable);
     EXPECT_TRUE(window->Action(QStringLiteral("mnuPrint"))->isEnabled());
+    EXPECT_TRUE(window->Action(QStringLiteral("mnuPrinterSetup"))->isEnabled());
 }
 
 TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
@@ -64,19 +78,46 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     const QStringList expected = {
-        "&File", "&New - Blank", "New - Select From Templates", "&Open", "&Delete", "-", "Save", "Save &As...",
-        "Save As Bitmap", "Save As JPG", "-", "&Print", "Print to PDF...", "Pre&view", "Print Merge...", "-", "Printer S&etup", "Printer Fine &Tuning",
-        "Print O&utline Test Page", "--------Write Ini------", "-", "E&xit",
-        "&Edit", "&Undo", "&Redo", "-", "Default Font: Arial, 10 pt ", "Change all fonts to...", "&Personal Information",
-        "&Set or Change Background Art", "QR Code", "-", "Save Current Layout as Default", "Change Business Card Layout",
-        "&Help", "&Contents", "&About", "Configuration Information", "Technical Support",
-        "Frequently Asked Questions", "-", "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
+        "&File", "&New - Blank", "New - Select From Templates...", "&Open...", "&Delete...", "-", "Save",
+        "Save &As...", "Save As Bitmap...", "Save As JPG...", "Save As PNG...", "-", "&Print...",
+        "Print to PDF...", "Pre&view", "Print Merge...", "-", "Printer S&etup...", "Printer Fine &Tuning...",
+        "Print O&utline Test Page...", "--------Write Ini------", "-", "E&xit", "&Edit", "&Undo", "&Redo", "-",
+        "Cu&t", "&Copy", "Paste", "Delete", "Select &All", "-", "Default Font: Arial, 10 pt ",
+        "Change all fonts to...", "&Personal Information...", "&Set or Change Background Art...", "QR Code",
+        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&Help", "&Contents",
+        "&About...", "Configuration Information...", "Technical Support", "Frequently Asked Questions", "-",
+        "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
     EXPECT_EQ(captions, expected);
-    EXPECT_EQ(window->Action(QStringLiteral("mnuSave"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_FALSE(window->Action(QStringLiteral("mnuWriteIni"))->isVisible());
 }
 
-TEST_F(MainScreenTest, ZoomStepsStopAt150And100)
+// The standard keys reach their commands (Ctrl+S on an untitled card runs Save As).
+TEST_F(MainScreenTest, StandardShortcutsReachTheirCommands)
+{
+    Start();
+    const struct {
+        const char* action;
+        QKeySequence key;
+    } keys[] = {
+        {"mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N)},       {"mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S)},      {"mnuSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P)},     {"Exit1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuContents", QKeySequence(Qt::Key_F1)},            {"mnuCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"mnuCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},      {"mnuPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"mnuDeleteSelection", QKeySequence(Qt::Key_Delete)}, {"mnuSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"mnuZoomIn", QKeySequence(Qt::CTRL | Qt::Key_Plus)}, {"mnuZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"mnuZoomReset", QKeySequence(Qt::CTRL | Qt::Key_0)},
+    };
+    for (const auto& k : keys)
+        EXPECT_TRUE(window->Action(QString::fromLatin1(k.action))->shortcuts().contains(k.key)) << k.action;
+
+    dialogs->SaveWith(std::nullopt);
+    window->Action(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(dialogs->Count(Kind::SaveFile), 1);   // untitled: Save As
+    EXPECT_EQ(dialogs->Count(Kind::Beep), 0);
+}
+
+TEST_F(MainScreenTest, ZoomGoesFrom50To400PercentInSteps)
 {
     Start();
     QStringList up;
@@ -84,14 +125,38 @@ TEST_F(MainScreenTest, ZoomStepsStopAt150And100)
         window->ZoomSpinnerUpClick();
         up << window->ZoomCaption()->text();
     }
-    EXPECT_EQ(up, QStringList({"110%", "120%", "130%", "140%", "150%", "150%"}));
+    EXPECT_EQ(up, QStringList({"125%", "150%", "200%", "300%", "400%", "400%"}));
+    EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("FontSizeUp"))->isEnabled());
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(1344, 768));
+    window->ZoomResetClick();
     QStringList down;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         window->ZoomSpinnerDownClick();
         down << window->ZoomCaption()->text();
     }
-    EXPECT_EQ(down, QStringList({"140%", "130%", "120%", "110%", "100%", "100%"}));
+    EXPECT_EQ(down, QStringList({"75%", "67%", "50%", "50%"}));
+    EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("FontSizeDown"))->isEnabled());
+    EXPECT_EQ(window->BusinessCardPanel->size(), QSize(168, 96));
     EXPECT_FALSE(window->ChangesMade);
+}
+
+// Objects keep their exact place through zoom levels below 100 % (where rounding would drop a pixel).
+TEST_F(MainScreenTest, ZoomingOutAndBackKeepsEveryObjectWhereItWas)
+{
+    Start();
+    AddRectangle(*window);
+    TGGraphicControl* object = window->BusinessCardPanel->Objects().first();
+    object->SetBounds(33, 17, 51, 29);
+    const QRect before(object->Left(), object->Top(), object->Width(), object->Height());
+    for (float level : TMainScreen::ZoomLevels()) {
+        window->SetZoomLevel(level);
+        window->SetZoomLevel(1.0f);
+        EXPECT_EQ(QRect(object->Left(), object->Top(), object->Width(), object->Height()), before) << level;
+    }
+    window->SetZoomLevel(0.5f);
+    window->ZoomFitClick();
+    EXPECT_GE(window->BusinessCardPanel->ZoomFactor(), 0.5f);
+    EXPECT_LE(window->BusinessCardPanel->ZoomFactor(), 4.0f);
 }
 
 TEST_F(MainScreenTest, ToolButtonsSwitchThePanelAndDroppingReturnsToThePointer)
@@ -276,9 +341,10 @@ TEST_F(MainScreenTest, WindowKeysWorkWhateverHasTheFocus)
         EXPECT_EQ(bar->value(), bar->maximum() - bar->singleStep()) << focused->metaObject()->className();
         QTest::keyClick(focused, Qt::Key_Home);
         EXPECT_EQ(bar->value(), 0) << focused->metaObject()->className();
+        const QString zoom = window->ZoomCaption()->text();
         QTest::keyClick(focused, Qt::Key_Minus, Qt::KeypadModifier);
-        EXPECT_EQ(window->ZoomCaption()->text(), "140%") << focused->metaObject()->className();
+        EXPECT_NE(window->ZoomCaption()->text(), zoom) << focused->metaObject()->className();
         QTest::keyClick(focused, Qt::Key_Plus, Qt::KeypadModifier);
-        EXPECT_EQ(window->ZoomCaption()->text(), "150%") << focused->metaObject()->className();
+        EXPECT_EQ(window->ZoomCaption()->text(), zoom) << focused->metaObject()->className();
     }
 }

@@ -121,8 +121,8 @@ TEST_F(PrintCommandsTest, StoppedPreviewShowsNoPreviewWindow)
 TEST_F(PrintCommandsTest, PrintToPdfPrintsTheChosenPositionsAndSheets)
 {
     TMainScreen& w = Start();
-    EXPECT_FALSE(w.Action(QStringLiteral("mnuPrint"))->isEnabled());   // no printer here
-    ASSERT_TRUE(w.Action(QStringLiteral("mnuPrintToPdf"))->isEnabled());
+    // No printer here: Print is still offered and makes a PDF.
+    ASSERT_TRUE(w.Action(QStringLiteral("mnuPrint"))->isEnabled());
     const QString pdf = Home(QStringLiteral("cards.pdf"));
     dialogs->SaveWith(pdf);
     onChooser = [](TSelectSpecificLabels& chooser) {
@@ -131,8 +131,9 @@ TEST_F(PrintCommandsTest, PrintToPdfPrintsTheChosenPositionsAndSheets)
         chooser.pages->setValue(2);
     };
     w.BusinessCardPanel->SetZoom(1.25f);
-    w.Action(QStringLiteral("mnuPrintToPdf"))->trigger();
+    w.Action(QStringLiteral("mnuPrint"))->trigger();
     EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(w.StatusText(QStringLiteral("message")), QStringLiteral("Saved as PDF: ") + pdf);
     EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 0);
     const QByteArray bytes = testsupport::readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));

@@ -105,3 +105,55 @@ TEST(SingleInstance, SocketLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_TRUE(next.Claim());
     EXPECT_TRUE(Listening(name));
 }
+
+// The guard is scoped to the session, the display and the program folder.
+TEST(SingleInstance, NameDependsOnSessionDisplayAndProgramFolder)
+{
+    const QString base = TJustOne::NameFor(QStringLiteral("3"), QStringLiteral(":0"), QStringLiteral("/home/a/kestrion/"));
+    EXPECT_EQ(base, TJustOne::NameFor(QStringLiteral("3"), QStringLiteral(":0"), QStringLiteral("/home/a/kestrion/")));
+    EXPECT_NE(base, TJustOne::NameFor(QStringLiteral("4"), QStringLiteral(":0"), QStringLiteral("/home/a/kestrion/")));
+    EXPECT_NE(base, TJustOne::NameFor(QStringLiteral("3"), QStringLiteral(":1"), QStringLiteral("/home/a/kestrion/")));
+    EXPECT_NE(base, TJustOne::NameFor(QStringLiteral("3"), QStringLiteral(":0"), QStringLiteral("/tmp/other/")));
+    EXPECT_FALSE(base.contains(QLatin1Char('/')));
+}
+
+// Two starts on two displays each open a window; a third on the first display hands over and ends.
+TEST(SingleInstance, EachDisplayGetsItsOwnWindow)
+{
+    QTemporaryDir home;
+    const auto environment = [&](const char* display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KESTRION_INSTANCE_NAME"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_SESSION_ID"), QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KESTRION_HOME"), home.path());
+        return env;
+    };
+    const auto nameOn = [&](const char* display) {
+        return TJustOne::NameFor(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()), QString::fromLatin1(display),
+                                 home.path() + QLatin1Char('/'));
+    };
+    QProcess first;
+    first.setProcessEnvironment(environment(":71"));
+    first.start(QStringLiteral(KESTRION_EXE), {});
+    QProcess second;
+    second.setProcessEnvironment(environment(":72"));
+    second.start(QStringLiteral(KESTRION_EXE), {});
+    ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
+    const bool both = WaitFor([&] { return Listening(nameOn(":71")) && Listening(nameOn(":72")); });
+    EXPECT_TRUE(both) << "each display's instance listens under its own name";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(second.state(), QProcess::Running);
+
+    QProcess third;
+    third.setProcessEnvironment(environment(":71"));
+    third.start(QStringLiteral(KESTRION_EXE), {});
+    EXPECT_TRUE(third.waitForFinished(15000));
+    EXPECT_EQ(third.exitCode(), 0);
+    for (QProcess* p : {&first, &second}) {
+        p->kill();
+        p->waitForFinished();
+    }
+}

@@ -131,7 +131,7 @@ TEST_F(TemplatesTest, OkMakesANewCardFromTheTemplate)
     EXPECT_EQ(window->BusinessCardPanel->size(), QSize(192, 336));
     EXPECT_TRUE(window->BackgroundFileName.endsWith(QStringLiteral("/Slate.bmp"))) << window->BackgroundFileName.toStdString();
     EXPECT_TRUE(window->CurrentFileName.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrion*"));   // untitled, with unsaved changes
     EXPECT_TRUE(window->ChangesMade);
     EXPECT_FALSE(window->Loading);
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -201,17 +202,18 @@ TEST_F(UndoTest, ADragIsOneStepTakenWhenTheButtonComesUp)
     EXPECT_EQ(Undo().History().UndoLabel(), QStringLiteral("Move"));
 }
 
-TEST_F(UndoTest, UndoKeepsTheSelectionAndWorksAcrossAZoomChange)
+TEST_F(UndoTest, UndoWorksAcrossAZoomChange)
 {
     StartWithShapes();
     SelectFirst(Panel());
     const QByteArray before = Stream();
     Object(1)->SetTop(70);
     Settle();
-    window->ZoomSpinnerUpClick();   // 110 %
+    const float zoom = Panel().ZoomFactor();
+    window->ZoomSpinnerUpClick();
     Undo().Undo();
     Settle();
-    EXPECT_EQ(Object(1)->Top(), 44);   // 40 at 110 %
+    EXPECT_EQ(Object(1)->Top(), int(std::lround(40 * Panel().ZoomFactor() / zoom)));
     window->ZoomSpinnerDownClick();
     EXPECT_EQ(Stream(), before);
 }

@@ -141,3 +141,20 @@ TEST_F(SymbolTest, CodesFrom128To159GoThroughWindows1252)
         delete symbol;
     }
 }
+
+// Every cell of the selector's grid holds its glyph whole, so no glyph overlaps a neighbour, for large
+// and small fonts alike.
+TEST(SymbolSelector, CellsFitTheirGlyphs)
+{
+    TGetSymbol dialog;
+    for (const char* name : {"Wingdings", "Symbol", "Arial"}) {
+        TFont font;
+        font.SetName(QString::fromLatin1(name));
+        dialog.SetFromObjectFont(font);
+        const QFontMetrics metrics(dialog.SymbolList->font());
+        const QSize cell = dialog.SymbolList->gridSize();
+        EXPECT_GE(cell.height(), metrics.height()) << name;
+        for (int row = 0; row < dialog.SymbolList->count(); ++row)
+            ASSERT_LE(metrics.boundingRect(dialog.SymbolList->item(row)->text()).width(), cell.width()) << name << " " << row;
+    }
+}

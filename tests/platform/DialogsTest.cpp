@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -130,4 +131,28 @@ TEST(Dialogs, FontDialogKeepsFontAndColour)
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->color, clRed);
     EXPECT_EQ(result->size, 14);
+}
+
+// The save question of the Qt boxes: three buttons; Escape and closing the box answer Cancel.
+TEST(Dialogs, SaveQuestionOffersCancelAndEscapeMeansCancel)
+{
+    ASSERT_EQ(Dialogs::Install(nullptr), nullptr);
+    const std::function<void(QMessageBox&)> actions[] = {
+        [](QMessageBox& box) { box.button(QMessageBox::Save)->click(); },
+        [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QMessageBox& box) { box.close(); },
+    };
+    const SaveAnswer expected[] = {SaveAnswer::Save, SaveAnswer::DontSave, SaveAnswer::Cancel, SaveAnswer::Cancel};
+    for (int i = 0; i < 4; ++i) {
+        QTimer::singleShot(0, [action = actions[i]] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Save"));
+            EXPECT_EQ(box->button(QMessageBox::Discard)->text(), QStringLiteral("Don't Save"));
+            EXPECT_NE(box->button(QMessageBox::Cancel), nullptr);
+            action(*box);
+        });
+        EXPECT_EQ(Dialogs::AskSave(QStringLiteral("Save changes?"), QStringLiteral("Save")), expected[i]) << i;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -97,4 +98,25 @@ TEST(Help, ShippedPagesExistAndLinkToExistingPages)
         for (const auto& m : link.globalMatch(html))
             EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(m.captured(1)))) << page.toStdString() << " -> " << m.captured(1).toStdString();
     }
+}
+
+TEST(HelpWindowPlacement, OpensBesideTheMainWindowAndNamesItselfOnce)
+{
+    const QRect screen(0, 0, 1600, 1200);
+    const QSize help(720, 560);
+    EXPECT_EQ(Help::BesidePosition(QRect(100, 100, 700, 500), help, screen), QPoint(808, 100));    // right
+    EXPECT_EQ(Help::BesidePosition(QRect(800, 100, 700, 500), help, screen), QPoint(72, 100));     // left
+    EXPECT_EQ(Help::BesidePosition(QRect(200, 900, 1200, 280), help, screen), QPoint(440, 640));  // over it
+    EXPECT_EQ(HelpWindow::TitleFor(QStringLiteral("Kestrion Help")), QStringLiteral("Kestrion Help"));
+    EXPECT_EQ(HelpWindow::TitleFor(QStringLiteral("Getting started")), QStringLiteral("Getting started - Kestrion Help"));
+}
+
+TEST(HelpWindowPlacement, EscapeClosesTheWindow)
+{
+    HelpWindow window(testsupport::dataPath(QStringLiteral("help")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -32,6 +32,18 @@ ScriptedDialogs& ScriptedDialogs::Answer(bool yes)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::AnswerSave(SaveAnswer answer)
+{
+    saveAnswers.push_back(answer);
+    return *this;
+}
+
+SaveAnswer ScriptedDialogs::AskSave(QWidget*, const QString& text, const QString& caption)
+{
+    Record(Kind::AskSave, text, caption);
+    return TakeFront(saveAnswers, defaultSaveAnswer);
+}
+
 ScriptedDialogs& ScriptedDialogs::OpenWith(std::optional<QString> fileName)
 {
     openFiles.push_back(std::move(fileName));
@@ -82,7 +94,7 @@ QStringList ScriptedDialogs::Messages() const
 {
     QStringList texts;
     for (const Call& c : calls)
-        if (c.kind == Kind::Information || c.kind == Kind::Question || c.kind == Kind::Error)
+        if (c.kind == Kind::Information || c.kind == Kind::Question || c.kind == Kind::Error || c.kind == Kind::AskSave)
             texts.append(c.text);
     return texts;
 }

@@ -6,7 +6,7 @@
 
 class ScriptedDialogs : public IDialogs {
 public:
-    enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Font, Beep };
+    enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Font, Beep, AskSave };
 
     struct Call {
         Kind kind = Kind::Information;
@@ -19,6 +19,8 @@ public:
 
     // Answers, taken from the front; when a queue is empty the matching default answers.
     std::deque<bool> questionAnswers;
+    std::deque<SaveAnswer> saveAnswers;   // "save changes?"
+    SaveAnswer defaultSaveAnswer = SaveAnswer::DontSave;   // as No answered the two-way question
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> saveFiles;
     std::deque<std::optional<TColor>> colors;
@@ -30,6 +32,7 @@ public:
 
     // Fluent filling: dialogs.Answer(true).Answer(false); dialogs.OpenWith("a.qlf").
     ScriptedDialogs& Answer(bool yes);
+    ScriptedDialogs& AnswerSave(SaveAnswer answer);
     ScriptedDialogs& OpenWith(std::optional<QString> fileName);
     ScriptedDialogs& SaveWith(std::optional<QString> fileName);
     ScriptedDialogs& PickColor(std::optional<TColor> color);
@@ -49,6 +52,7 @@ public:
     std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) override;
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) override;
     void Beep() override;
+    SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption) override;
 
 private:
     Call& Record(Kind kind, const QString& text, const QString& caption = QString());

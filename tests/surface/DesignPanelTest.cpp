@@ -237,11 +237,14 @@ TEST_F(SurfaceTest, PasteGuardAndOffset)
     EXPECT_EQ(stream.pastes, 1);
     ASSERT_EQ(panel->ObjectCount(), 2);
     EXPECT_EQ(panel->Objects().last()->BoundsRect(), QRect(35, 45, 40, 20));
-    EXPECT_EQ(panel->Handle()->Selection(), QList<TGGraphicControl*>{a});
+    EXPECT_EQ(panel->Handle()->Selection(), QList<TGGraphicControl*>{panel->Objects().last()});   // the copy
     EXPECT_EQ(designChanges, 1);
+    Key(Qt::Key_Delete, {});   // Delete right after Paste removes the copy, not the original
+    ASSERT_EQ(panel->ObjectCount(), 1);
+    EXPECT_EQ(panel->Objects().first(), a);
     tick += 2;
     panel->PasteSelection();
-    ASSERT_EQ(panel->ObjectCount(), 3);
+    ASSERT_EQ(panel->ObjectCount(), 2);
     EXPECT_EQ(panel->Objects().last()->BoundsRect(), QRect(35, 45, 40, 20));
 }
 

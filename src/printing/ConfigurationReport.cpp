@@ -1,0 +1,321 @@
+// TConfigurationInfo: the Configuration Information report (program, system, memory, locale, print queues,
+// preferences) with Copy to Clipboard and Save As, for sending to technical support.
+#include "printing/ConfigurationReport.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+#include <jpeglib.h>
+#include <sys/utsname.h>
+#include <algorithm>
+
+namespace {
+
+#define KESTRION_STRINGIFY2(x) #x
+#define KESTRION_STRINGIFY(x) KESTRION_STRINGIFY2(x)
+
+const QString kSep = QStringLiteral(";    ");
+constexpr qint64 kKiB = 1024;
+const QString kCaption = QStringLiteral("Configuration Information");
+
+QByteArray ReadSmallFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(1 << 20);   // these files are small; a bound keeps a strange one harmless
+}
+
+QString TotalAvailable(qint64 total, qint64 available)
+{
+    using ConfigurationReport::Grouped;
+    return QStringLiteral("Total: ") + Grouped(total) + kSep + QStringLiteral("Available: ") + Grouped(available);
+}
+
+QString SystemLine()
+{
+    utsname names{};
+    QString kernel;
+    QString machine;
+    if (uname(&names) == 0) {
+        kernel = QString::fromLocal8Bit(names.sysname) + QLatin1Char(' ') + QString::fromLocal8Bit(names.release);
+        machine = QString::fromLocal8Bit(names.machine);
+    }
+    QString distribution = ConfigurationReport::ParseOsRelease(ReadSmallFile(QStringLiteral("/etc/os-release")));
+    if (distribution.isEmpty())
+        distribution = QStringLiteral("Linux");
+    return distribution + QStringLiteral(" (kernel ") + kernel + QStringLiteral(", ") + machine + QLatin1Char(')');
+}
+
+QString CpuLine()
+{
+    utsname names{};
+    const QString architecture = uname(&names) == 0 ? QString::fromLocal8Bit(names.machine) : QString();
+    const QString model = ConfigurationReport::ParseCpuModel(ReadSmallFile(QStringLiteral("/proc/cpuinfo")));
+    return QStringLiteral("Processor:  ") + architecture + QLatin1Char(' ') + model
+           + QStringLiteral(", %1 cores").arg(QThread::idealThreadCount());
+}
+
+QString VideoLine()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize(Screen::Width(), Screen::Height());
+    const int depth = screen ? screen->depth() : 32;
+    return QStringLiteral("%1 x %2 x ").arg(size.width()).arg(size.height())
+           + ConfigurationReport::Grouped(ConfigurationReport::ColoursForDepth(depth)) + QStringLiteral(" colors");
+}
+
+// The language/country pair of a locale, as "User: ...;    System: ...".
+QString LocalePair(QString (*part)(const QLocale&))
+{
+    return QStringLiteral("User: ") + part(QLocale()) + kSep + QStringLiteral("System: ") + part(QLocale::system());
+}
+
+QString LanguageOf(const QLocale& locale) { return QLocale::languageToString(locale.language()); }
+
+QString CountryOf(const QLocale& locale) { return locale.name().section(QLatin1Char('_'), 1, 1); }
+
+} // namespace
+
+namespace ConfigurationReport {
+
+QMap<QString, qint64> ParseMemInfo(const QByteArray& text)
+{
+    QMap<QString, qint64> values;
+    for (const QByteArray& line : text.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(colon + 1).simplified().split(' ');
+        bool ok = false;
+        const qint64 number = fields.value(0).toLongLong(&ok);
+        if (!ok || number < 0 || number > (qint64(1) << 50))
+            continue;
+        const bool kilobytes = fields.value(1) == "kB";
+        values.insert(QString::fromLatin1(line.left(colon)), kilobytes ? number * kKiB : number);
+    }
+    return values;
+}
+
+QString ParseOsRelease(const QByteArray& text)
+{
+    QMap<QByteArray, QString> values;
+    for (const QByteArray& line : text.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        QByteArray value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        values.insert(line.left(eq).trimmed(), QString::fromUtf8(value));
+    }
+    if (!values.value("PRETTY_NAME").isEmpty())
+        return values.value("PRETTY_NAME");
+    return (values.value("NAME") + QLatin1Char(' ') + values.value("VERSION")).trimmed();
+}
+
+QString ParseCpuModel(const QByteArray& text)
+{
+    for (const char* key : {"model name", "Hardware", "cpu model", "cpu"}) {
+        for (const QByteArray& line : text.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed() == key)
+                return QString::fromUtf8(line.mid(colon + 1).simplified());
+        }
+    }
+    return QString();
+}
+
+QString Grouped(qint64 value) { return QLocale().toString(value); }
+
+qint64 ColoursForDepth(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    case 15: return 32768;
+    case 16: return 65536;
+    case 24:
+    case 32: return 16777216;
+    default: return bitsPerPixel;
+    }
+}
+
+QString FontLine(int pixelsPerInch)
+{
+    if (pixelsPerInch == 96)
+        return QStringLiteral("Small Fonts in use");
+    if (pixelsPerInch == 120)
+        return QStringLiteral("Large Fonts in use");
+    return QStringLiteral("Custom font size in use");
+}
+
+QStringList EnvironmentLines()
+{
+    const QMap<QString, qint64> mem = ParseMemInfo(ReadSmallFile(QStringLiteral("/proc/meminfo")));
+    const qint64 total = mem.value(QStringLiteral("MemTotal"));
+    const qint64 available = mem.value(QStringLiteral("MemAvailable"), mem.value(QStringLiteral("MemFree")));
+    const qint64 load = total > 0 ? (total - available) * 100 / total : 0;
+    const qint64 commitLimit = mem.value(QStringLiteral("CommitLimit"));
+    const qint64 committed = mem.value(QStringLiteral("Committed_AS"));
+    const QLocale locale;
+    return {
+        QStringLiteral("System:      \t") + SystemLine(),
+        QStringLiteral("CPU:         \t") + CpuLine(),
+        QStringLiteral("Video:       \t") + VideoLine(),
+        QStringLiteral("Font:        \t") + FontLine(Screen::PixelsPerInch()),
+        QStringLiteral("Memory Load: \t") + QString::number(load),
+        QStringLiteral("Phys Memory: \t") + TotalAvailable(total, available),
+        QStringLiteral("Page File:   \t") + TotalAvailable(mem.value(QStringLiteral("SwapTotal")), mem.value(QStringLiteral("SwapFree"))),
+        QStringLiteral("Virt Memory: \t") + TotalAvailable(commitLimit, std::max<qint64>(0, commitLimit - committed)),
+        QStringLiteral("Language:    \t") + LocalePair(&LanguageOf),
+        QStringLiteral("Country:     \t") + LocalePair(&CountryOf),
+        QStringLiteral("Date Format: \tShort: ") + locale.dateFormat(QLocale::ShortFormat) + kSep + QStringLiteral("Long: ")
+            + locale.dateFormat(QLocale::LongFormat),
+        QStringLiteral("Time Format: \tShort: ") + locale.timeFormat(QLocale::ShortFormat) + kSep + QStringLiteral("Long: ")
+            + locale.timeFormat(QLocale::LongFormat),
+        QStringLiteral("Path:        \t") + qEnvironmentVariable("PATH"),
+        QStringLiteral("Qt:          \t") + QString::fromLatin1(qVersion()) + QStringLiteral(" (built with ")
+            + QStringLiteral(QT_VERSION_STR) + QLatin1Char(')'),
+        QStringLiteral("Libraries:   \tlibjpeg ") + QString::number(JPEG_LIB_VERSION)
+#ifdef LIBJPEG_TURBO_VERSION
+            + QStringLiteral(" (libjpeg-turbo ") + QStringLiteral(KESTRION_STRINGIFY(LIBJPEG_TURBO_VERSION)) + QLatin1Char(')')
+#endif
+        ,
+    };
+}
+
+QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QString, QString>& descriptions)
+{
+    QStringList lines{QString(), QStringLiteral("[Print Queues]")};
+    for (const QString& name : printers.names)
+        lines << name + QLatin1Char('=') + descriptions.value(name);
+    lines << QString() << QStringLiteral("[Default Queue]");
+    lines << QStringLiteral("Default=") + printers.defaultName;
+    return lines;
+}
+
+QStringList Build(const ConfigurationFacts& facts)
+{
+    const QLocale locale;
+    QStringList lines{
+        locale.toString(QDate::currentDate(), QLocale::LongFormat),
+        QString(),
+        QStringLiteral("[Product]"),
+        QStringLiteral("Program:     \t") + facts.program,
+        QStringLiteral("Version:     \t") + facts.version,
+        QStringLiteral("Build Date:  \t") + locale.toString(facts.buildDate, QLocale::ShortFormat),
+        QString(),
+        QStringLiteral("[Environment]"),
+    };
+    lines << EnvironmentLines();
+    const Printers::PrinterList printers = Printers::InstalledOrNone();
+    QMap<QString, QString> descriptions;
+    for (const QString& name : printers.names)
+        descriptions.insert(name, QPrinterInfo::printerInfo(name).makeAndModel());
+    lines << PrinterLines(printers, descriptions);
+    const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    const PrinterNudges& n = facts.nudges;
+    lines << QString() << QLatin1Char('[') + facts.preferencesFile + QLatin1Char(']') << QString()
+          << QStringLiteral("DeFFont      \t") + QStringList{facts.fontName, QString::number(facts.fontSize), flag(facts.bold),
+                                                             flag(facts.italic), flag(facts.underline)}.join(QLatin1Char(','))
+          << QStringLiteral("Nudges:      \tTop:%1,Left:%2,Vert:%3,Horz:%4   {1/1000ths}")
+                 .arg(n.TopMarginNudge).arg(n.LeftMarginNudge).arg(n.VerticalSpacing).arg(n.HorizontalSpacing);
+    return lines;
+}
+
+} // namespace ConfigurationReport
+
+// ---- The dialog ------------------------------------------------------------------------------------------------
+
+TConfigurationInfo::TConfigurationInfo(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setWordWrap(true);
+    label->setText(QStringLiteral(
+        "If you are sending a message to Dorvane Technical Support, the following\ninformation can be very helpful.\n\n"
+        "Press the Copy to Clipboard button below to copy this information to the\nclipboard.  You may then use the Paste "
+        "command  (or CTRL+V) to\npaste the information into your email program."));
+    layout->addWidget(label);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(11);
+    Memo1->setFont(mono);
+    Memo1->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(QLatin1Char(' ')) * 8);
+    Memo1->setMinimumSize(560, 320);
+    layout->addWidget(Memo1, 1);
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(addButton("Button1", QStringLiteral("Copy to Clipboard")), &QPushButton::clicked, this,
+            &TConfigurationInfo::CopyToClipboardClick);
+    connect(addButton("Button3", QStringLiteral("Save As...")), &QPushButton::clicked, this, &TConfigurationInfo::SaveAsClick);
+    buttons->addStretch(1);
+    QPushButton* close = addButton("Button2", QStringLiteral("Close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(buttons);
+}
+
+void TConfigurationInfo::SetLines(const QStringList& lines) { Memo1->setPlainText(lines.join(QLatin1Char('\n'))); }
+
+QStringList TConfigurationInfo::Lines() const { return Memo1->toPlainText().split(QLatin1Char('\n')); }
+
+void TConfigurationInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QTextCursor start = Memo1->textCursor();
+    start.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(start);
+    Memo1->ensureCursorVisible();
+}
+
+void TConfigurationInfo::CopyToClipboardClick()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(Memo1->toPlainText());
+    Dialogs::Get().Information(this, QStringLiteral("Information copied to clipboard"));
+}
+
+void TConfigurationInfo::SaveAsClick()
+{
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Text files (*.TXT *.txt)");
+    options.defaultSuffix = QStringLiteral("TXT");
+    options.fileName = QStringLiteral("ConfigInfo.txt");
+    options.initialDir = m_folder;
+    const std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
+    if (!path)
+        return;
+    QSaveFile file(*path);
+    const QByteArray bytes = (Lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Dialogs::Error(QStringLiteral("Unable to save ") + *path + QStringLiteral(": ") + file.errorString(), kCaption, this);
+        return;
+    }
+    Dialogs::Get().Information(this, QStringLiteral("Information was saved as: ") + *path);
+}

@@ -1,0 +1,75 @@
+// TConfigurationInfo: the Configuration Information report (program, system, memory, locale, print queues,
+// preferences) with Copy to Clipboard and Save As, for sending to technical support.
+#pragma once
+#include "platform/Printers.h"
+#include "printing/PrinterNudges.h"
+#include <QDate>
+#include <QDialog>
+#include <QMap>
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// What the program tells the report about itself.
+struct ConfigurationFacts {
+    QString program;
+    QString version;
+    QDate buildDate;
+    QString preferencesFile;
+    QString fontName;
+    int fontSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    PrinterNudges nudges;
+};
+
+namespace ConfigurationReport {
+
+// Key/value lines of /proc/meminfo in bytes (the file gives kB).
+QMap<QString, qint64> ParseMemInfo(const QByteArray& text);
+// PRETTY_NAME of /etc/os-release (quotes removed), else NAME and VERSION.
+QString ParseOsRelease(const QByteArray& text);
+// The first "model name" of /proc/cpuinfo (or "Hardware"/"cpu model" on other processors).
+QString ParseCpuModel(const QByteArray& text);
+// A number with the locale's thousands separators and no decimals.
+QString Grouped(qint64 value);
+// Colours of a screen depth in bits per pixel: 1 -> 2, 4 -> 16, 8 -> 256, 15 -> 32768, 16 -> 65536,
+// 24 or 32 -> 16777216; any other depth unchanged.
+qint64 ColoursForDepth(int bitsPerPixel);
+// "Small Fonts in use" at 96 pixels per inch, "Large Fonts in use" at 120, else "Custom font size in use".
+QString FontLine(int pixelsPerInch);
+
+// The environment lines of this machine: system, processor, display, font, memory, locale, PATH, libraries.
+QStringList EnvironmentLines();
+// The print queues and the default queue, each section after an empty line.
+QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QString, QString>& descriptions = {});
+// The whole report, line by line.
+QStringList Build(const ConfigurationFacts& facts);
+
+} // namespace ConfigurationReport
+
+class TConfigurationInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TConfigurationInfo(QWidget* parent = nullptr);
+
+    void SetLines(const QStringList& lines);
+    QStringList Lines() const;
+
+    // "Copy to Clipboard": the report to the clipboard, then the information box.
+    void CopyToClipboardClick();
+    // "Save As...": the save dialog in `folder`; the report written as text, then the information box.
+    void SaveAsClick();
+    void SetFolder(const QString& folder) { m_folder = folder; }
+
+    QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_folder;
+};
