@@ -1,4 +1,6 @@
 // Fuzz target of card description files: the ini text parsed, then small described cards built on an offscreen card panel.
+#include "CardObjectFuzz.h"
+#include "FuzzSupport.h"
 #include "objects/CardObjects.h"
 #include "platform/Profile.h"
 #include "surface/CardDescription.h"
@@ -17,14 +19,6 @@ constexpr std::size_t kBuildOneIn = 8;    // of the small cards, the inputs whos
 QWidget* g_owner = nullptr;
 TGBusinessCardPanel32* g_panel = nullptr;
 
-// Delivers what the objects posted (refits, repaints), then frees the objects at once; without it the
-// objects and posted events of every input would pile up.
-void FreeObjects()
-{
-    QCoreApplication::sendPostedEvents();
-    qDeleteAll(g_owner->findChildren<TGGraphicControl*>(Qt::FindDirectChildrenOnly));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -51,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CardDescription::BuildParsed(*g_panel, parsed);
     } catch (const EDescriptionError&) {
     }
-    FreeObjects();
+    FreeCardObjects(*g_owner);
     return 0;
 }

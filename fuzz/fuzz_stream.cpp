@@ -1,4 +1,5 @@
 // Fuzz target of the object stream reader: the value dump, then the filer creating objects on an offscreen panel.
+#include "CardObjectFuzz.h"
 #include "FuzzSupport.h"
 #include "objects/CardObjects.h"
 #include "surface/DesignPanel.h"
@@ -13,14 +14,6 @@ namespace {
 QWidget* g_owner = nullptr;
 TGBasePanel* g_panel = nullptr;
 
-// Delivers what the objects posted (refits, repaints) as an event loop would, then frees them; without it
-// the posted events of every input would pile up.
-void FreeObjects()
-{
-    QCoreApplication::sendPostedEvents();
-    qDeleteAll(g_owner->findChildren<TGGraphicControl*>(Qt::FindDirectChildrenOnly));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -45,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TGLabelObjectFiler(g_owner).ReadObjects(bytes, g_panel);
     } catch (const EStreamError&) {
     }
-    FreeObjects();
+    FreeCardObjects(*g_owner);
     return 0;
 }

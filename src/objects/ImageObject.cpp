@@ -239,12 +239,8 @@ void TGImage::Paint()
         canvas.Rectangle(0, 0, Width(), Height());
     }
     if (m_borderStyle == bsSingle) {
-        canvas.Pen().SetColor(clBlack);
-        canvas.Pen().SetStyle(psSolid);
-        canvas.Pen().SetWidth(1);
         canvas.Pen().SetMode(pmCopy);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Rectangle(0, 0, Width(), Height());
+        DrawBorderFrame(canvas, Width(), Height());
     }
     if (IsOwnCanvas()) {
         DrawSelectionGrips();

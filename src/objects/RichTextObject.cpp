@@ -108,13 +108,8 @@ void TGPRichBaseLabel::Draw(TCanvas& canvas)
     renderer.SetMargins(QMargins());
     renderer.SetWordWrap(true);
     canvas.DrawWithPainter([&](QPainter& painter) { renderer.PaintFirstPage(painter, QRect(0, 0, Width(), Height())); });
-    if (m_borderStyle == bsSingle) {
-        canvas.Pen().SetColor(clBlack);
-        canvas.Pen().SetWidth(1);
-        canvas.Pen().SetStyle(psSolid);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Rectangle(0, 0, Width(), Height());
-    }
+    if (m_borderStyle == bsSingle)
+        DrawBorderFrame(canvas, Width(), Height());
 }
 
 void TGPRichBaseLabel::Paint()

@@ -237,13 +237,17 @@ void TGBaseLabel::DrawLabel(TCanvas& canvas)
         DrawCopy(canvas, m_colorHighlight, m_layout.highlightOrigin, m_layout.highlightRect, text);
     DrawCopy(canvas, Font().Color(), m_layout.textOrigin, m_layout.textRect, text);
     canvas.Font().SetEscapement(0);
-    if (m_borderStyle == bsSingle) {
-        canvas.Pen().SetColor(clBlack);
-        canvas.Pen().SetWidth(1);
-        canvas.Pen().SetStyle(psSolid);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Rectangle(0, 0, Width(), Height());
-    }
+    if (m_borderStyle == bsSingle)
+        DrawBorderFrame(canvas, Width(), Height());
+}
+
+void DrawBorderFrame(TCanvas& canvas, int width, int height)
+{
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(0, 0, width, height);
 }
 
 void TGBaseLabel::Paint()

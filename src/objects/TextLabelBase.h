@@ -10,6 +10,8 @@ class QMenu;
 // Shared by the text-like objects and the picture.
 enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
 enum TBorderStyle : quint8 { bsNone, bsSingle };
+// The frame bsSingle draws: black, one pixel, on the box edge, nothing filled.
+void DrawBorderFrame(TCanvas& canvas, int width, int height);
 
 enum TShadowDirection : quint8 { sdNone, sdRight, sdLeft, sdDownRight, sdDownLeft, sdDown };
 enum THighlightDirection : quint8 { hdNone, hdright, hdLeft, hdUpRight, hdUpLeft, hdUp };

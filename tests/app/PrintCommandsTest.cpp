@@ -224,7 +224,7 @@ TEST_F(PrintCommandsTest, RestoreDefaultThenCancelKeepsTheOffsets)
     EXPECT_EQ(testsupport::readFile(ProgramFolder::PreferencesFile()), preferences);
 }
 
-// An unwritable preferences file is reported; the nudges chosen still hold for this session.
+// An unwritable preferences file is reported; the nudges chosen still hold until the program ends.
 TEST_F(PrintCommandsTest, FineTuningWithUnwritablePreferencesReportsAndGoesOn)
 {
     TMainScreen& w = Start();

@@ -106,7 +106,7 @@ TEST(SingleInstance, SocketLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_TRUE(Listening(name));
 }
 
-// The guard is scoped to the session, the display and the program folder.
+// The guard is scoped to the login session, the display and the program folder.
 TEST(SingleInstance, NameDependsOnSessionDisplayAndProgramFolder)
 {
     const QString base = TJustOne::NameFor(QStringLiteral("3"), QStringLiteral(":0"), QStringLiteral("/home/a/kestrion/"));
