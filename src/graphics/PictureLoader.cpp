@@ -4,6 +4,7 @@
 #include "graphics/BmpFile.h"
 #include "graphics/Icon.h"
 #include "graphics/Metafile.h"
+#include "platform/FileRead.h"
 #include "platform/Screen.h"
 #include <QBuffer>
 #include <QFile>
@@ -228,7 +229,7 @@ bool LoadFile(const QString& path, TPicture* picture, QString* error, const Opti
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("Cannot open %1: %2").arg(info.fileName(), file.errorString()));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    const QByteArray bytes = ReadCapped(file, kMaxFileSize);
     if (bytes.size() > kMaxFileSize)
         return Fail(error, QStringLiteral("%1 is too large").arg(info.fileName()));
     QString reason;

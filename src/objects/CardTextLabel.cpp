@@ -10,9 +10,9 @@ TGBusinessCardLabel::TGBusinessCardLabel(QObject* owner)
 {
 }
 
-void TGBusinessCardLabel::Loaded()
+void TGBusinessCardLabel::BuildMenu()
 {
-    TGPLabel::Loaded();
+    TGPLabel::BuildMenu();
     QMenu* menu = PopupMenu();
     if (!menu || !TextObjects::PersonalInfoOf(Panel()))
         return;

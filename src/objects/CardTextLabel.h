@@ -7,13 +7,13 @@ class TGBusinessCardLabel : public TGPLabel {
 public:
     explicit TGBusinessCardLabel(QObject* owner);
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     bool EditText() override;
 
     // Picks personal-information entry `index` (0..9) of the submenu.
     void PersonalInfoClick(int index);
-    QMenu* PersonalInfoMenu() const { return m_personalInfoMenu; }
+    QMenu* PersonalInfoMenu() const { PopupMenu(); return m_personalInfoMenu; }
 
 private:
     void RebuildPersonalInfoItems();

@@ -208,9 +208,9 @@ void TGPCircleText::CheckBounds()
 
 // ---------------------------------------------------------------- menu
 
-void TGPCircleText::Loaded()
+void TGPCircleText::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Font"), [this] { FontClick(); });
     m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });
@@ -219,7 +219,6 @@ void TGPCircleText::Loaded()
     m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
     m_borderItem->setCheckable(true);
     AddMenuItem(QStringLiteral("Properties"), [this] { PropertiesClick(); });
-    connect(PopupMenu(), &QMenu::aboutToShow, this, &TGPCircleText::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGPCircleText::RefreshMenu()

@@ -70,7 +70,7 @@ public:
     void Assign(const TGPCircleText& other);
 
     // Card-object operations.
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void CheckBounds() override;
     void ApplyFont(const TFont& font) override;
@@ -92,8 +92,8 @@ public:
     // "Properties": the circle text dialog; true when it ended with Ok.
     bool PropertiesClick();
 
-    QAction* BorderItem() const { return m_borderItem; }
-    QAction* TransparentItem() const { return m_transparentItem; }
+    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
+    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
 
 private:
     void Redraw() { Invalidate(); }

@@ -268,9 +268,9 @@ void TRurevArara::SetBounds(int left, int top, int width, int height)
         RebuildGradient();
 }
 
-void TRurevArara::Loaded()
+void TRurevArara::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Properties"), [this] { PropertiesClick(); });
 }

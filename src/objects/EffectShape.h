@@ -62,7 +62,7 @@ public:
     void AssignProperties(const TRurevArara& source);
 
     void SetBounds(int left, int top, int width, int height) override;
-    void Loaded() override;
+    void BuildMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
 

@@ -266,6 +266,11 @@ void TGSuperText::Loaded()
 {
     TGGraphicControl::Loaded();
     RebuildGradientIfUsed();
+}
+
+void TGSuperText::BuildMenu()
+{
+    TGGraphicControl::BuildMenu();
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Font"), [this] { FontClick(); });
     m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });

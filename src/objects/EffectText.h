@@ -82,6 +82,7 @@ public:
     void CheckBounds() override;
     void ApplyFont(const TFont& font) override;
     void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
@@ -93,8 +94,8 @@ public:
     void BorderClick();
     void PropertiesClick();
 
-    QAction* TransparentItem() const { return m_transparentItem; }
-    QAction* BorderItem() const { return m_borderItem; }
+    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
+    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
     const QImage& GradientBitmap() const { return m_gradient; }
 
 protected:

@@ -95,9 +95,9 @@ void TGImage::CheckBounds()
 
 // ---------------------------------------------------------------- menu
 
-void TGImage::Loaded()
+void TGImage::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     auto checkable = [this](const QString& caption, std::function<void()> action) {
         QAction* item = AddMenuItem(caption, std::move(action));
         item->setCheckable(true);
@@ -111,7 +111,6 @@ void TGImage::Loaded()
     m_autoSizeItem = checkable(QStringLiteral("AutoSize"), [this] { AutoSizeClick(); });
     m_flipItem = checkable(QStringLiteral("Flip"), [this] { FlipClick(); });
     m_reverseItem = checkable(QStringLiteral("Reverse"), [this] { ReverseClick(); });
-    connect(PopupMenu(), &QMenu::aboutToShow, this, &TGImage::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGImage::RefreshMenu()

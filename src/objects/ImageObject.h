@@ -35,7 +35,7 @@ public:
     bool Opaque() const { return m_opaque; }
 
     // Card-object operations.
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void CheckBounds() override;
     void Paint() override;
@@ -50,11 +50,11 @@ public:
     void FlipClick();
     void ReverseClick();
 
-    QAction* BorderItem() const { return m_borderItem; }
-    QAction* StretchItem() const { return m_stretchItem; }
-    QAction* AutoSizeItem() const { return m_autoSizeItem; }
-    QAction* FlipItem() const { return m_flipItem; }
-    QAction* ReverseItem() const { return m_reverseItem; }
+    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
+    QAction* StretchItem() const { PopupMenu(); return m_stretchItem; }
+    QAction* AutoSizeItem() const { PopupMenu(); return m_autoSizeItem; }
+    QAction* FlipItem() const { PopupMenu(); return m_flipItem; }
+    QAction* ReverseItem() const { PopupMenu(); return m_reverseItem; }
 
     // The work bitmap of the box: the picture drawn into Width x Height over white (bitmaps mirrored as
     // Flip and Reverse say). Kept until the picture, the box or the mirroring changes.

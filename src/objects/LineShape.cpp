@@ -32,9 +32,9 @@ void TGLineShape::SetLineStyle(TLineStyle style)
 
 // ---------------------------------------------------------------- menu
 
-void TGLineShape::Loaded()
+void TGLineShape::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     QMenu* menu = PopupMenu();
     AddMenuSeparator();
     QMenu* styles = menu->addMenu(QStringLiteral("Style"));
@@ -48,7 +48,6 @@ void TGLineShape::Loaded()
     m_thicknessItems = ShapeObjects::AddThicknessMenu(*menu, [this](int n) { ThicknessClick(n); });
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Stretch To Edges"), [this] { StretchToEdgesClick(); });
-    connect(menu, &QMenu::aboutToShow, this, &TGLineShape::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGLineShape::RefreshMenu()

@@ -19,7 +19,7 @@ public:
     const TPen& Pen() const { return m_pen; }
     void SetPen(const TPen& pen) { m_pen.Assign(pen); }
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
@@ -30,8 +30,8 @@ public:
     void ThicknessClick(int width);
     void StretchToEdgesClick();
 
-    const QList<QAction*>& ThicknessItems() const { return m_thicknessItems; }
-    const QList<QAction*>& StyleItems() const { return m_styleItems; }
+    const QList<QAction*>& ThicknessItems() const { PopupMenu(); return m_thicknessItems; }
+    const QList<QAction*>& StyleItems() const { PopupMenu(); return m_styleItems; }
 
     // The line's width on the canvas at a zoom: scaled and rounded, with no minimum.
     static int CanvasPenWidth(int penWidth, float zoom);

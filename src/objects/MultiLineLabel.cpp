@@ -10,9 +10,9 @@ TGMultiLineLabel::TGMultiLineLabel(QObject* owner)
 {
 }
 
-void TGMultiLineLabel::Loaded()
+void TGMultiLineLabel::BuildMenu()
 {
-    TGMultiLineBaseLabel::Loaded();
+    TGMultiLineBaseLabel::BuildMenu();
     if (!PopupMenu())
         return;
     AddMenuSeparator();

@@ -9,14 +9,14 @@ class TGMultiLineLabel : public TGMultiLineBaseLabel {
 public:
     explicit TGMultiLineLabel(QObject* owner);
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
 
     // Opens the multi-line editor; true when it ended with OK.
     bool EditText();
     void TextClick() { EditText(); }
     void WordWrapClick();
-    QAction* WordWrapItem() const { return m_wordWrapItem; }
+    QAction* WordWrapItem() const { PopupMenu(); return m_wordWrapItem; }
 
 private:
     QAction* m_wordWrapItem = nullptr;

@@ -127,9 +127,9 @@ void TGMultiLineBaseLabel::PrintTo(TBaseReport& report, double x, double y)
     PrintAsRecordedPicture(report, x, y, [this](TCanvas& canvas) { DrawLines(canvas); });
 }
 
-void TGMultiLineBaseLabel::Loaded()
+void TGMultiLineBaseLabel::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     QMenu* menu = PopupMenu();
     if (!menu)
         return;
@@ -141,7 +141,6 @@ void TGMultiLineBaseLabel::Loaded()
     m_rightItem = alignment->addAction(QStringLiteral("Right"), [this] { AlignClick(taRightJustify); });
     for (QAction* item : {m_leftItem, m_centerItem, m_rightItem})
         item->setCheckable(true);
-    connect(menu, &QMenu::aboutToShow, this, &TGMultiLineBaseLabel::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGMultiLineBaseLabel::RefreshMenu()

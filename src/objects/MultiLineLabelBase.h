@@ -31,7 +31,7 @@ public:
     // Draws the lines on a canvas whose origin is the object's top-left corner.
     void DrawLines(TCanvas& canvas);
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void CheckBounds() override;
@@ -41,9 +41,9 @@ public:
     void FontClick();
     void AlignClick(TAlignment alignment);
 
-    QAction* AlignLeftItem() const { return m_leftItem; }
-    QAction* AlignRightItem() const { return m_rightItem; }
-    QAction* AlignCenterItem() const { return m_centerItem; }
+    QAction* AlignLeftItem() const { PopupMenu(); return m_leftItem; }
+    QAction* AlignRightItem() const { PopupMenu(); return m_rightItem; }
+    QAction* AlignCenterItem() const { PopupMenu(); return m_centerItem; }
 
 protected:
     // The measuring or drawing font: Font with its size scaled by the zoom factor.

@@ -212,9 +212,9 @@ void TGQRCode::CheckBounds()
 
 // ---- Menu and commands
 
-void TGQRCode::Loaded()
+void TGQRCode::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     QMenu* menu = PopupMenu();
     if (!menu || !m_levelItems.isEmpty())
         return;

@@ -44,7 +44,7 @@ public:
     // at exact fractions for print (the drawing is recorded as vectors and scaled).
     void DrawCode(TCanvas& canvas, bool wholePixels) const;
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void CheckBounds() override;
@@ -55,7 +55,7 @@ public:
     void LevelClick(TQRLevel level) { SetLevel(level); }
     void DarkColorClick();
     void LightColorClick();
-    const QList<QAction*>& LevelItems() const { return m_levelItems; }
+    const QList<QAction*>& LevelItems() const { PopupMenu(); return m_levelItems; }
 
     // Level captions ("L - 7%", ...) and their letters.
     static QString LevelCaption(TQRLevel level);

@@ -129,18 +129,20 @@ void TGPRichBaseLabel::Loaded()
 {
     m_master = &RichTextService::RequireRenderer();
     TGGraphicControl::Loaded();
-    if (PopupMenu()) {
-        AddMenuSeparator();
-        m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });
-        m_transparentItem->setCheckable(true);
-        AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
-        m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
-        m_borderItem->setCheckable(true);
-        m_editItem = AddMenuItem(QStringLiteral("Edit"), [this] { Edit(); });
-        connect(PopupMenu(), &QMenu::aboutToShow, this, &TGPRichBaseLabel::RefreshMenu, Qt::UniqueConnection);
-        RefreshMenu();
-    }
     DoubleClickEditAction = [this] { Edit(); };
+}
+
+void TGPRichBaseLabel::BuildMenu()
+{
+    TGGraphicControl::BuildMenu();
+    AddMenuSeparator();
+    m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });
+    m_transparentItem->setCheckable(true);
+    AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
+    m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
+    m_borderItem->setCheckable(true);
+    m_editItem = AddMenuItem(QStringLiteral("Edit"), [this] { Edit(); });
+    RefreshMenu();
 }
 
 void TGPRichBaseLabel::RefreshMenu()

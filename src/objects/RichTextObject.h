@@ -32,6 +32,7 @@ public:
     static int RendererZoom(float zoomFactor);
 
     void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
@@ -45,9 +46,9 @@ public:
     // The editor dialog; true when it ended with Ok.
     bool Edit();
 
-    QAction* TransparentItem() const { return m_transparentItem; }
-    QAction* BorderItem() const { return m_borderItem; }
-    QAction* EditItem() const { return m_editItem; }
+    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
+    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
+    QAction* EditItem() const { PopupMenu(); return m_editItem; }
 
 private:
     TRichTextStorage m_rtf;

@@ -50,9 +50,9 @@ void TGLabelShapes::SetRoundPerc(int percent)
 
 // ---------------------------------------------------------------- menu
 
-void TGLabelShapes::Loaded()
+void TGLabelShapes::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     QMenu* menu = PopupMenu();
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
@@ -70,7 +70,6 @@ void TGLabelShapes::Loaded()
             connect(item, &QAction::triggered, this, [this, percent] { RoundingClick(percent); });
         }
     }
-    connect(menu, &QMenu::aboutToShow, this, &TGLabelShapes::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGLabelShapes::RefreshMenu()

@@ -27,7 +27,7 @@ public:
     int RoundPerc() const { return m_roundPerc; }
     void SetRoundPerc(int percent);
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
@@ -39,9 +39,9 @@ public:
     void TransparentClick();
     void RoundingClick(int percent);
 
-    QAction* TransparentItem() const { return m_transparentItem; }
-    const QList<QAction*>& ThicknessItems() const { return m_thicknessItems; }
-    QMenu* RoundingMenu() const { return m_roundingMenu; }
+    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
+    const QList<QAction*>& ThicknessItems() const { PopupMenu(); return m_thicknessItems; }
+    QMenu* RoundingMenu() const { PopupMenu(); return m_roundingMenu; }
 
     // The outline's width on the canvas at a zoom: the pen width scaled and rounded, at least 1 for a
     // visible pen.

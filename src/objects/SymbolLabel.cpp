@@ -21,9 +21,18 @@ TGSymbolLabel::TGSymbolLabel(QObject* owner)
 void TGSymbolLabel::Loaded()
 {
     TGBaseLabel::Loaded();
+    try {
+        LayoutPass();
+        Fit();
+    } catch (const std::exception&) {
+        // The first fit is cosmetic; the next bounds change fits again.
+    }
+}
+
+void TGSymbolLabel::BuildMenu()
+{
+    TGBaseLabel::BuildMenu();
     QMenu* menu = PopupMenu();
-    if (!menu)
-        return;
     const QList<QAction*> items = menu->actions();
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         const QString caption = items[i]->text();
@@ -32,12 +41,6 @@ void TGSymbolLabel::Loaded()
     }
     AddMenuSeparator();
     AddMenuItem(QStringLiteral("Symbol Selector"), [this] { SymbolSelectorClick(); });
-    try {
-        LayoutPass();
-        Fit();
-    } catch (const std::exception&) {
-        // The first fit is cosmetic; the next bounds change fits again.
-    }
 }
 
 void TGSymbolLabel::CheckBounds()

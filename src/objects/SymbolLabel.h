@@ -8,6 +8,7 @@ public:
     explicit TGSymbolLabel(QObject* owner);
 
     void Loaded() override;
+    void BuildMenu() override;
     void CheckBounds() override;
     void ApplyFont(const TFont& font) override { Q_UNUSED(font); }   // the panel's "Font" leaves symbols alone
 

@@ -14,9 +14,9 @@ TGPLabel::TGPLabel(QObject* owner)
 {
 }
 
-void TGPLabel::Loaded()
+void TGPLabel::BuildMenu()
 {
-    TGBaseLabel::Loaded();
+    TGBaseLabel::BuildMenu();
     QMenu* menu = PopupMenu();
     if (!menu)
         return;

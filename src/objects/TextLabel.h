@@ -14,7 +14,7 @@ public:
 
     explicit TGPLabel(QObject* owner);
 
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void FontDialog() override;
 
@@ -24,8 +24,8 @@ public:
     void RotateClick(int angle) { SetAngle(angle); }
 
     bool RotationMenuPresent() const { return m_rotationMenuPresent; }
-    QAction* TextItem() const { return m_textItem; }
-    QAction* RotationItem(int index) const { return m_rotationItems[size_t(index)]; }
+    QAction* TextItem() const { PopupMenu(); return m_textItem; }
+    QAction* RotationItem(int index) const { PopupMenu(); return m_rotationItems[size_t(index)]; }
 
 protected:
     // Runs a text dialog whose edit box starts with the caption; on OK the caption takes the edited text

@@ -297,9 +297,9 @@ void TGBaseLabel::GrowToFit()
 
 // ---- Menu
 
-void TGBaseLabel::Loaded()
+void TGBaseLabel::BuildMenu()
 {
-    TGGraphicControl::Loaded();
+    TGGraphicControl::BuildMenu();
     QMenu* menu = PopupMenu();
     if (!menu)
         return;
@@ -317,7 +317,6 @@ void TGBaseLabel::Loaded()
     m_backColorItem = AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
     m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
     m_borderItem->setCheckable(true);
-    connect(menu, &QMenu::aboutToShow, this, &TGBaseLabel::RefreshMenu, Qt::UniqueConnection);
 }
 
 void TGBaseLabel::RefreshMenu()

@@ -64,7 +64,7 @@ public:
     void DrawLabel(TCanvas& canvas);
 
     // Card-object operations.
-    void Loaded() override;
+    void BuildMenu() override;
     void RefreshMenu() override;
     void Paint() override;
     void CheckBounds() override;
@@ -87,11 +87,11 @@ public:
     void BorderClick();
 
     // Menu items kept for their check marks.
-    QAction* BorderItem() const { return m_borderItem; }
-    QAction* TransparentItem() const { return m_transparentItem; }
-    QAction* AlignLeftItem() const { return m_alignLeftItem; }
-    QAction* AlignCenterItem() const { return m_alignCenterItem; }
-    QAction* AlignRightItem() const { return m_alignRightItem; }
+    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
+    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
+    QAction* AlignLeftItem() const { PopupMenu(); return m_alignLeftItem; }
+    QAction* AlignCenterItem() const { PopupMenu(); return m_alignCenterItem; }
+    QAction* AlignRightItem() const { PopupMenu(); return m_alignRightItem; }
 
 protected:
     // The canvas font as the label draws and measures: Font, zoomed, rotated when asked.

@@ -1,5 +1,6 @@
 // Ini files with the host's profile-file semantics: case-insensitive names, in-place updates, atomic writes.
 #include "platform/Profile.h"
+#include "platform/FileRead.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -266,7 +267,7 @@ const ProfileText& Profile::Text() const
         m_unreadable = true;
         return m_text;
     }
-    m_text = ProfileText::Parse(file.read(MaxFileSize + 1));
+    m_text = ProfileText::Parse(ReadCapped(file, MaxFileSize));
     return m_text;
 }
 

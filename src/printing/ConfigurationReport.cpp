@@ -2,6 +2,7 @@
 // preferences) with Copy to Clipboard and Save As, for sending to technical support.
 #include "printing/ConfigurationReport.h"
 #include "platform/Dialogs.h"
+#include "platform/FileRead.h"
 #include "platform/Screen.h"
 #include <QClipboard>
 #include <QFile>
@@ -34,7 +35,7 @@ QByteArray ReadSmallFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(1 << 20);   // these files are small; a bound keeps a strange one harmless
+    return ReadCapped(file, 1 << 20);   // these files are small; a bound keeps a strange one harmless
 }
 
 QString TotalAvailable(qint64 total, qint64 available)

@@ -183,12 +183,6 @@ void TGGraphicControl::CheckBounds()
         panel->PostRefit();
 }
 
-void TGGraphicControl::Loaded()
-{
-    if (!m_menu)
-        BuildBaseMenu();
-}
-
 void TGGraphicControl::Paint() { DrawSelectionGrips(); }
 
 void TGGraphicControl::NotifyChange()
@@ -225,19 +219,28 @@ void TGGraphicControl::DrawGripsOn(TCanvas& canvas) const
 
 void TGGraphicControl::ShowContextMenu(const QPoint& globalPos)
 {
-    if (!m_menu)
-        return;
+    QMenu& menu = EnsureMenu();
     if (TGBasePanel* panel = Panel())
-        panel->PopupMenuAt(m_menu.get(), globalPos);
+        panel->PopupMenuAt(&menu, globalPos);
     else
-        m_menu->popup(globalPos);
+        menu.popup(globalPos);
+}
+
+QMenu* TGGraphicControl::PopupMenu() const { return &const_cast<TGGraphicControl*>(this)->EnsureMenu(); }
+
+QMenu& TGGraphicControl::EnsureMenu()
+{
+    if (!m_menu) {
+        m_menu = std::make_unique<QMenu>();
+        connect(m_menu.get(), &QMenu::aboutToShow, this, [this] { RefreshMenu(); });
+        BuildMenu();
+    }
+    return *m_menu;
 }
 
 QAction* TGGraphicControl::AddMenuItem(const QString& caption, std::function<void()> action)
 {
-    if (!m_menu)
-        BuildBaseMenu();
-    QAction* item = m_menu->addAction(caption);
+    QAction* item = EnsureMenu().addAction(caption);
     // A command of the object's own menu reports its failure and the program goes on.
     connect(item, &QAction::triggered, this, [action = std::move(action)] {
         try {
@@ -249,17 +252,10 @@ QAction* TGGraphicControl::AddMenuItem(const QString& caption, std::function<voi
     return item;
 }
 
-void TGGraphicControl::AddMenuSeparator()
-{
-    if (!m_menu)
-        BuildBaseMenu();
-    m_menu->addSeparator();
-}
+void TGGraphicControl::AddMenuSeparator() { EnsureMenu().addSeparator(); }
 
-void TGGraphicControl::BuildBaseMenu()
+void TGGraphicControl::BuildMenu()
 {
-    m_menu = std::make_unique<QMenu>();
-    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] { RefreshMenu(); });
     AddMenuItem(QStringLiteral("Bring To Front"), [this] { BringToFrontClick(); });
     AddMenuItem(QStringLiteral("Send To Back"), [this] { SendToBackClick(); });
     AddMenuItem(QStringLiteral("Cut"), [this] { CutClick(); });

@@ -146,8 +146,8 @@ public:
     void PrintAsRecordedPicture(TBaseReport& report, double x, double y, const std::function<void(TCanvas&)>& draw);
     // Forgets the recording kept for the running print job (the panel calls it when the job ends).
     void DropPrintRecording();
-    // Load-completed step: builds the context menu; descendants call it first, then append their items.
-    virtual void Loaded();
+    // Load-completed step: work an object does once it is read or placed; descendants call it first.
+    virtual void Loaded() {}
     // Draws the object on Canvas(); the base draws only the selection grips.
     virtual void Paint();
 
@@ -160,9 +160,10 @@ public:
     // The grips drawn on a canvas in panel coordinates, in the handle set's colour.
     void DrawGripsOn(TCanvas& panelCanvas) const;
 
-    // The context menu (exists from Loaded() on).
-    QMenu* PopupMenu() const { return m_menu.get(); }
-    QAction* LockedItem() const { return m_lockedItem; }
+    // The context menu, built on first use: a card of many objects is read, restored or pasted
+    // without building a menu for each. The menu is a cache of the object's commands, hence const.
+    QMenu* PopupMenu() const;
+    QAction* LockedItem() const { PopupMenu(); return m_lockedItem; }
     void ShowContextMenu(const QPoint& globalPos);
 
     // Context menu commands.
@@ -181,6 +182,8 @@ public:
     static void PaintToCanvas(TGGraphicControl& object, TCanvas& canvas, int x, int y);
 
 protected:
+    // Fills the new context menu; descendants call it first, then append their items.
+    virtual void BuildMenu();
     // Adds a menu item with a caption and an action to the context menu.
     QAction* AddMenuItem(const QString& caption, std::function<void()> action);
     void AddMenuSeparator();
@@ -188,7 +191,7 @@ protected:
     virtual void FontChanged();
 
 private:
-    void BuildBaseMenu();
+    QMenu& EnsureMenu();
     void AfterCentring();
 
     QAction* m_lockedItem = nullptr;
