@@ -146,31 +146,35 @@ QRect FillArea(const PrintContext& ctx, const QRect& p)
 
 } // namespace
 
-void PrintTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image, PrintCache& cache)
+namespace {
+
+// The size of one texture tile at printer resolution, or nothing for a picture that prints nothing.
+std::optional<QSize> PrintedTileSize(const PrintContext& ctx, const QImage& image)
 {
     if (image.isNull() || image.width() < 1 || image.height() < 1)
-        return;
-    const int tw = RoundHalfEven(image.width() * ctx.hscale);
-    const int th = RoundHalfEven(image.height() * ctx.vscale);
-    if (tw < 1 || th < 1)
-        return;
+        return std::nullopt;
+    const QSize tile(RoundHalfEven(image.width() * ctx.hscale), RoundHalfEven(image.height() * ctx.vscale));
+    if (tile.width() < 1 || tile.height() < 1 || !Affordable(tile.width(), tile.height()))
+        return std::nullopt;
+    return tile;
+}
+
+} // namespace
+
+std::optional<QRect> ComposeTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image, PrintCache& cache)
+{
+    const auto tile = PrintedTileSize(ctx, image);
     const QRect area = FillArea(ctx, p);
-    if (!Affordable(tw, th))
-        return;
-    if (!Affordable(area.width(), area.height())) {
-        // Too large to compose: the same tiles through a pattern brush.
-        ctx.report->SetBrush(clWhite, Qt::SolidPattern,
-                             image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        ctx.report->FillRectDevice(area);
-        return;
-    }
+    if (!tile || !Affordable(area.width(), area.height()))
+        return std::nullopt;
+    const int tw = tile->width(), th = tile->height();
     const QString key = QStringLiteral("tile %1 %2x%3 %4x%5").arg(image.cacheKey()).arg(tw).arg(th)
                             .arg(area.width()).arg(area.height());
     if (cache.key != key || cache.image.isNull()) {
         // One picture per object instead of a picture per tile: the same pixels, far fewer page objects.
         QImage composed(area.size(), QImage::Format_RGB32);
         if (composed.isNull())
-            return;
+            return std::nullopt;
         composed.fill(Qt::white);
         const QImage piece = image.convertToFormat(QImage::Format_RGB32)
                                  .scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -181,31 +185,55 @@ void PrintTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image
         painter.end();
         cache = {composed, key};
     }
-    ctx.report->StretchDrawDevice(area, cache.image);
+    return area;
+}
+
+void PrintTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image, PrintCache& cache)
+{
+    if (const auto area = ComposeTiledFill(ctx, p, image, cache)) {
+        ctx.report->StretchDrawDevice(*area, cache.image);
+        return;
+    }
+    const auto tile = PrintedTileSize(ctx, image);
+    if (!tile)
+        return;
+    // Too large to compose: the same tiles through a pattern brush.
+    ctx.report->SetBrush(clWhite, Qt::SolidPattern,
+                         image.scaled(tile->width(), tile->height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ctx.report->FillRectDevice(FillArea(ctx, p));
+}
+
+std::optional<QRect> ComposeGradient(const PrintContext& ctx, const QRect& p, TColor from, TColor to,
+                                     TFillDirection direction, PrintCache& cache)
+{
+    const QRect area = FillArea(ctx, p);
+    if (!Affordable(area.width(), area.height()))
+        return std::nullopt;
+    const QString key = QStringLiteral("gradient %1 %2 %3 %4x%5").arg(from).arg(to).arg(int(direction))
+                            .arg(area.width()).arg(area.height());
+    if (cache.key != key || cache.image.isNull())
+        cache = {BuildGradient(area.width(), area.height(), from, to, direction), key};
+    return area;
 }
 
 void PrintGradient(const PrintContext& ctx, const QRect& p, TColor from, TColor to, TFillDirection direction,
                    PrintCache& cache)
 {
-    const QRect area = FillArea(ctx, p);
-    if (!Affordable(area.width(), area.height())) {
-        // Too large to compose: the 256 bands as rectangles.
-        const GradientEnds ends = Ends(from, to, direction);
-        const bool across = direction == gdLeft || direction == gdRight;
-        for (int i = 0; i < kBands; ++i) {
-            ctx.report->SetBrush(BandColor(ends, i), Qt::SolidPattern);
-            const int n = across ? area.width() : area.height();
-            const int a = BandEdge(i, n), b = BandEdge(i + 1, n);
-            ctx.report->FillRectDevice(across ? QRect(area.left() + a, area.top(), b - a, area.height())
-                                              : QRect(area.left(), area.top() + a, area.width(), b - a));
-        }
+    if (const auto area = ComposeGradient(ctx, p, from, to, direction, cache)) {
+        ctx.report->StretchDrawDevice(*area, cache.image);
         return;
     }
-    const QString key = QStringLiteral("gradient %1 %2 %3 %4x%5").arg(from).arg(to).arg(int(direction))
-                            .arg(area.width()).arg(area.height());
-    if (cache.key != key || cache.image.isNull())
-        cache = {BuildGradient(area.width(), area.height(), from, to, direction), key};
-    ctx.report->StretchDrawDevice(area, cache.image);
+    // Too large to compose: the 256 bands as rectangles.
+    const QRect area = FillArea(ctx, p);
+    const GradientEnds ends = Ends(from, to, direction);
+    const bool across = direction == gdLeft || direction == gdRight;
+    for (int i = 0; i < kBands; ++i) {
+        ctx.report->SetBrush(BandColor(ends, i), Qt::SolidPattern);
+        const int n = across ? area.width() : area.height();
+        const int a = BandEdge(i, n), b = BandEdge(i + 1, n);
+        ctx.report->FillRectDevice(across ? QRect(area.left() + a, area.top(), b - a, area.height())
+                                          : QRect(area.left(), area.top() + a, area.width(), b - a));
+    }
 }
 
 } // namespace EffectSurface

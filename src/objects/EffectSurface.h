@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class TBaseReport;
 struct TEnumType;
@@ -75,6 +76,11 @@ struct PrintCache {
     QString key;   // what the picture was composed from
 };
 void PrintTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image, PrintCache& cache);
+// The composed pictures of the two fills, kept in `cache`, and the printable-area rectangle they cover;
+// nothing when the area is too large to compose as one picture.
+std::optional<QRect> ComposeTiledFill(const PrintContext& ctx, const QRect& p, const QImage& image, PrintCache& cache);
+std::optional<QRect> ComposeGradient(const PrintContext& ctx, const QRect& p, TColor from, TColor to,
+                                     TFillDirection direction, PrintCache& cache);
 // Prints the gradient over the printer-pixel rectangle p, 256 bands at printer resolution; `cache`
 // keeps the composed picture for the rest of the job.
 void PrintGradient(const PrintContext& ctx, const QRect& p, TColor from, TColor to, TFillDirection direction,

@@ -507,11 +507,16 @@ void TGSuperText::Paint()
 
 // ---------------------------------------------------------------- paper
 
-void TGSuperText::PrintCaptionPath(TBaseReport& report, double x, double y, QPoint position, const QString& text)
+QPointF TGSuperText::CaptionOrigin(double x, double y, QPoint position) const
 {
     const double ppi = Screen::PixelsPerInch();
-    report.PrintXY(x + (Left() + position.x()) / ppi,
-                   y + (Top() + position.y()) / ppi + kBaselineFactor * Font().Size() / 72.0, text);
+    return {x + (Left() + position.x()) / ppi, y + (Top() + position.y()) / ppi + kBaselineFactor * Font().Size() / 72.0};
+}
+
+void TGSuperText::PrintCaptionPath(TBaseReport& report, double x, double y, QPoint position, const QString& text)
+{
+    const QPointF at = CaptionOrigin(x, y, position);
+    report.PrintXY(at.x(), at.y(), text);
 }
 
 void TGSuperText::PrintLetters(const EffectSurface::PrintContext& ctx, const QString& text)
@@ -523,24 +528,35 @@ void TGSuperText::PrintLetters(const EffectSurface::PrintContext& ctx, const QSt
     const QPoint to(report.XI2D(ctx.cardX + (Left() + Width()) / ppi), report.YI2D(ctx.cardY + (Top() + Height()) / ppi));
     const QRect d(from + ctx.printable, QSize(to.x() - from.x(), to.y() - from.y()));
     report.SetTransparentText(true);
+    // The letters filled as text with the fill as their picture: the same on paper as the fill clipped
+    // to the letters' outlines, in far fewer bytes per card.
+    const QPointF at = CaptionOrigin(ctx.cardX, ctx.cardY, CurrentLayout().textPos());
+    std::optional<QRect> area;
+    if (m_surfaceType == stNormal) {
+        QPainterPath clip;
+        clip.addRect(QRectF(from, d.size() + QSize(1, 1)));
+        report.SelectClip(clip);
+        report.PrintXY(at.x(), at.y(), text);
+        report.ClearClip();
+        return;
+    }
+    if (m_surfaceType == stBrushImage)
+        area = EffectSurface::ComposeTiledFill(ctx, d, m_imagePixels, m_printCache);
+    else if (m_surfaceType == stGradientFill)
+        area = EffectSurface::ComposeGradient(ctx, d, m_gradientFromColor, m_gradientToColor, m_fillDirection, m_printCache);
+    if (area) {
+        report.PrintXYFilled(at.x(), at.y(), text, m_printCache.image, *area);
+        return;
+    }
+    // A fill too large to compose: clipped to the letters' outlines.
     report.BeginPath();
     PrintCaptionPath(report, ctx.cardX, ctx.cardY, CurrentLayout().textPos(), text);
     report.EndPath();
     report.SelectClipPath();
-    switch (m_surfaceType) {
-    case stNormal:
-        report.SetBrush(Font().Color(), Qt::SolidPattern);
-        report.FillRectDevice(QRect(from, d.size() + QSize(1, 1)));
-        break;
-    case stBrushImage:
+    if (m_surfaceType == stBrushImage)
         EffectSurface::PrintTiledFill(ctx, d, m_imagePixels, m_printCache);
-        break;
-    case stGradientFill:
+    else
         EffectSurface::PrintGradient(ctx, d, m_gradientFromColor, m_gradientToColor, m_fillDirection, m_printCache);
-        break;
-    case stBrushTransparent:
-        break;
-    }
     report.ClearClip();
 }
 

@@ -112,6 +112,8 @@ private:
     void DrawText(TCanvas& canvas);
     void PrintLetters(const EffectSurface::PrintContext& ctx, const QString& text);
     void PrintCaptionPath(TBaseReport& report, double x, double y, QPoint position, const QString& text);
+    // The caption's left edge and baseline in page inches for the card corner (x, y).
+    QPointF CaptionOrigin(double x, double y, QPoint position) const;
 
     int m_shadowDepth = 0;
     SuperText::TShadowOrientation m_shadowOrientation = SuperText::sdDownRight;

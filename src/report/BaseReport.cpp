@@ -79,6 +79,7 @@ void TBaseReport::EndJob()
 {
     m_pathOpen = false;
     m_path = QPainterPath();
+    m_glyphPaths.clear();
     DeviceEnd(m_aborted);
 }
 
@@ -201,7 +202,7 @@ QRectF TBaseReport::FigureRect(double x1, double y1, double x2, double y2) const
 void TBaseReport::DrawFigure(const QPainterPath& figure, bool filled)
 {
     if (m_pathOpen) {
-        m_path.addPath(figure);
+        AddToPath(figure, QPointF(0, 0));
         return;
     }
     if (!m_painter.isActive())
@@ -262,8 +263,10 @@ void TBaseReport::PolygonDevice(const QPolygon& points)
 void TBaseReport::FillRects(const std::vector<QRectF>& rects, const QTransform& toDevice)
 {
     if (m_pathOpen) {
+        QPainterPath piece;
         for (const QRectF& rect : rects)
-            m_path.addPolygon(toDevice.map(QPolygonF(rect)));
+            piece.addPolygon(toDevice.map(QPolygonF(rect)));
+        AddToPath(piece, QPointF(0, 0));
         return;
     }
     if (!m_painter.isActive() || rects.empty())
@@ -351,9 +354,7 @@ void TBaseReport::PrintXY(double x, double baseline, const QString& text)
 {
     const QPointF at(XI2D(x), YI2D(baseline));
     if (m_pathOpen) {
-        QPainterPath p;
-        p.addText(QPointF(0, 0), DeviceFont(), text);
-        m_path.addPath(QTransform().translate(at.x(), at.y()).rotate(-m_font.Rotation).map(p));
+        AddToPath(GlyphPath(text), at);
         return;
     }
     if (!m_painter.isActive())
@@ -362,6 +363,28 @@ void TBaseReport::PrintXY(double x, double baseline, const QString& text)
     ApplyFontAndTextMode();
     m_painter.translate(at);
     m_painter.rotate(-m_font.Rotation);
+    m_painter.drawText(QPointF(0, 0), text);
+    m_painter.restore();
+}
+
+void TBaseReport::PrintXYFilled(double x, double baseline, const QString& text, const QImage& picture,
+                                const QRect& pictureRect)
+{
+    if (!m_painter.isActive() || picture.isNull() || pictureRect.isEmpty())
+        return;
+    const QPointF at(XI2D(x), YI2D(baseline));
+    const QTransform place = QTransform().translate(at.x(), at.y()).rotate(-m_font.Rotation);
+    // The picture's pixels onto the rectangle, seen from the letters' own coordinates.
+    const QTransform onRect = QTransform::fromScale(pictureRect.width() / double(picture.width()),
+                                                    pictureRect.height() / double(picture.height()))
+                              * QTransform::fromTranslate(pictureRect.left(), pictureRect.top());
+    QBrush fill(picture);
+    fill.setTransform(onRect * place.inverted());
+    m_painter.save();
+    m_painter.setClipRect(pictureRect, Qt::IntersectClip);
+    ApplyFontAndTextMode();
+    m_painter.setPen(QPen(fill, 0));
+    m_painter.setTransform(place, true);
     m_painter.drawText(QPointF(0, 0), text);
     m_painter.restore();
 }
@@ -380,27 +403,61 @@ double TBaseReport::FontAscent() const { return QFontMetricsF(DeviceFont()).asce
 void TBaseReport::BeginPath()
 {
     m_path = QPainterPath();
+    m_pathAnchored = false;
     m_pathOpen = true;
 }
 
 void TBaseReport::EndPath() { m_pathOpen = false; }
 
+void TBaseReport::AddToPath(const QPainterPath& piece, QPointF at)
+{
+    if (!m_pathAnchored) {
+        m_pathAnchor = at;
+        m_pathAnchored = true;
+    }
+    m_path.addPath(at == m_pathAnchor ? piece : piece.translated(at - m_pathAnchor));
+}
+
+QPainterPath TBaseReport::GlyphPath(const QString& text)
+{
+    const QFont font = DeviceFont();
+    const QString key = font.key() + QLatin1Char('\n') + QString::number(m_font.Rotation) + QLatin1Char('\n') + text;
+    const auto kept = m_glyphPaths.constFind(key);
+    if (kept != m_glyphPaths.constEnd())
+        return *kept;
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(0, 0), font, text);
+    glyphs = QTransform().rotate(-m_font.Rotation).map(glyphs);
+    // Whole device pixels: no printer resolves less, and a page holds whole numbers in far fewer bytes.
+    for (int i = 0; i < glyphs.elementCount(); ++i) {
+        const QPainterPath::Element e = glyphs.elementAt(i);
+        glyphs.setElementPositionAt(i, std::round(e.x), std::round(e.y));
+    }
+    if (m_glyphPaths.size() >= 256)
+        m_glyphPaths.clear();
+    m_glyphPaths.insert(key, glyphs);
+    return glyphs;
+}
+
 void TBaseReport::StrokePath()
 {
     if (!m_painter.isActive())
         return;
+    m_painter.save();
+    m_painter.translate(m_pathAnchor);
     m_painter.setPen(DevicePen());
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawPath(m_path);
+    m_painter.restore();
 }
 
 void TBaseReport::FillPath()
 {
     if (m_painter.isActive())
-        m_painter.fillPath(m_path, DeviceBrush());
+        m_painter.fillPath(m_path.translated(m_pathAnchor), DeviceBrush());
 }
 
-void TBaseReport::SelectClipPath() { SelectClip(m_path); }
+void TBaseReport::SelectClipPath() { SelectClip(m_path.translated(m_pathAnchor)); }
 
 // ---------------------------------------------------------------- pictures
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/Color.h"
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMargins>
 #include <QObject>
@@ -146,12 +147,18 @@ public:
 
     // --- text ---
     void PrintXY(double x, double baseline, const QString& text);   // left edge and baseline
+    // Text whose letters are filled with `picture` stretched over the device rectangle `pictureRect` and
+    // clipped to it: the letters stay text (not outlines), so a page holds them in a few bytes.
+    void PrintXYFilled(double x, double baseline, const QString& text, const QImage& picture,
+                       const QRect& pictureRect);
     void TextAt(double x, double top, const QString& text);        // left edge and top of the cell
     double TextWidth(const QString& text) const;                    // inches
     double FontAscent() const;                                      // inches
     QFont DeviceFont() const;   // the current font sized in device pixels
 
     // --- paths: figures and text drawn between BeginPath and EndPath build the path instead ---
+    // A path is kept relative to the place of its first text and drawn there, so that the same letters
+    // printed on every card of a sheet are written the same way each time.
     void BeginPath();
     void EndPath();
     bool PathOpen() const { return m_pathOpen; }
@@ -199,6 +206,10 @@ private:
     // The device rectangle a picture is stretched into: the inch rectangle less its right and bottom edge.
     QRect StretchRect(double x1, double y1, double x2, double y2) const;
     void ApplyFontAndTextMode();
+    // Adds `piece`, in coordinates relative to the device point `at`, to the open path.
+    void AddToPath(const QPainterPath& piece, QPointF at);
+    // The current font's letters of `text` as outlines from the baseline origin, kept for the job.
+    QPainterPath GlyphPath(const QString& text);
     void EndJob();
 
     QPainter m_painter;
@@ -212,7 +223,10 @@ private:
     std::optional<QMarginsF> m_jobMargins;   // fixed while a job runs
     QPoint m_origin;             // printable-area origin in device pixels from the paper corner
     QPointF m_position;          // pen position for MoveTo/LineTo, inches
-    QPainterPath m_path;
+    QPainterPath m_path;              // relative to m_pathAnchor
+    QPointF m_pathAnchor;
+    bool m_pathAnchored = false;
+    QHash<QString, QPainterPath> m_glyphPaths;
     bool m_pathOpen = false;
     bool m_printing = false;
     bool m_aborted = false;

@@ -21,6 +21,15 @@ QImage DrawPage(const std::function<void(TBaseReport&)>& draw, double dpi = 100,
     return report.Pages().at(0);
 }
 
+int ColouredPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == qRgb(255, 0, 0) || image.pixel(x, y) == qRgb(0, 0, 255);
+    return n;
+}
+
 } // namespace
 
 TEST(BaseReportTest, FilledSquareCoversInchesExcludingLastPixel)
@@ -160,6 +169,75 @@ TEST(BaseReportTest, TextPathClipsFillToLetters)
     EXPECT_NEAR(b.first, a.first, 1);
     EXPECT_NEAR(b.second, a.second, 1);
     EXPECT_FALSE(IsDark(clipped, 50, 180));
+}
+
+// Letters filled with a picture look like the picture clipped to the letters' outlines, and nothing of
+// them shows outside the picture's rectangle.
+TEST(BaseReportTest, TextFilledWithAPictureMatchesThePictureClippedToTheLetters)
+{
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    picture.setPixel(1, 0, qRgb(0, 0, 255));
+    const QRect area(100, 100, 300, 150);   // ends before the last letters
+    const auto text = [](TBaseReport& r) {
+        r.SetFont(QStringLiteral("Arial"), 72);
+        r.SetTransparentText(true);
+    };
+    const QImage filled = DrawPage([&](TBaseReport& r) {
+        text(r);
+        r.PrintXYFilled(1, 2, QStringLiteral("IIIIIIIIIIIIIIII"), picture, area);
+    });
+    const QImage clipped = DrawPage([&](TBaseReport& r) {
+        text(r);
+        r.BeginPath();
+        r.PrintXY(1, 2, QStringLiteral("IIIIIIIIIIIIIIII"));
+        r.EndPath();
+        r.SelectClipPath();
+        r.StretchDrawDevice(area, picture);
+        r.ClearClip();
+    });
+    // Pure colours must agree; the letters' edges may be smoothed differently.
+    const auto pure = [](QRgb p) { return p == qRgb(255, 0, 0) || p == qRgb(0, 0, 255); };
+    int red = 0, blue = 0, disagreeing = 0;
+    for (int y = 100; y < 260; ++y)
+        for (int x = 90; x < 700; ++x) {
+            const QRgb a = filled.pixel(x, y), b = clipped.pixel(x, y);
+            red += a == qRgb(255, 0, 0);
+            blue += a == qRgb(0, 0, 255);
+            disagreeing += pure(a) && pure(b) && a != b;
+            if (x > area.right() + 1) {
+                ASSERT_EQ(a, qRgb(255, 255, 255)) << x << "," << y;
+            }
+        }
+    EXPECT_GT(red, 2000);
+    EXPECT_GT(blue, 2000);
+    EXPECT_LT(disagreeing, 80);   // at most the one column where the picture's halves meet
+    EXPECT_NEAR(red + blue, ColouredPixels(clipped), (red + blue) / 5);
+}
+
+// A path is kept where its text was printed, however far from the page corner, and figures added to it
+// keep their own place.
+TEST(BaseReportTest, StrokedPathsOfTextAndFiguresLieWhereTheyWereDrawn)
+{
+    const QImage direct = DrawPage([](TBaseReport& r) {
+        r.SetFont(QStringLiteral("Arial"), 48);
+        r.PrintXY(3.5, 4, QStringLiteral("I"));
+    });
+    const QImage stroked = DrawPage([](TBaseReport& r) {
+        r.SetFont(QStringLiteral("Arial"), 48);
+        r.SetPen(clBlack, Qt::SolidLine, 1);
+        r.BeginPath();
+        r.PrintXY(3.5, 4, QStringLiteral("I"));
+        r.Rectangle(1, 1, 2, 2);
+        r.EndPath();
+        r.StrokePath();
+    });
+    const auto letter = DarkSpanInRow(direct, 380);
+    const auto outline = DarkSpanInRow(stroked, 380);
+    ASSERT_GE(letter.first, 350);
+    EXPECT_NEAR(outline.first, letter.first, 1);
+    EXPECT_NEAR(outline.second, letter.second, 1);
+    EXPECT_EQ(DarkSpanInRow(stroked, 150).first, 100);   // the rectangle's left edge at 1 inch
 }
 
 TEST(BaseReportTest, StretchedBitmapFillsInchRectangle)
