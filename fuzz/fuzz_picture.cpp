@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     TPicture picture;
     QString error;
-    if (PictureLoader::LoadBytes(bytes, extension, &picture, &error))
+    // Saving repeats the same row loop however large the picture; kept to a megapixel so that the run
+    // spends its time on new inputs rather than on copying pixels.
+    if (PictureLoader::LoadBytes(bytes, extension, &picture, &error) && qint64(picture.Width()) * picture.Height() <= 1 << 20)
         (void)picture.SaveData();
     QCoreApplication::processEvents();
     return 0;

@@ -43,7 +43,6 @@ namespace {
 
 const QString kWebSite = QStringLiteral("https://www.kestrion.org/");
 const QString kBonusArtwork = QStringLiteral("https://www.kestrion.org/bonus-artwork/");
-constexpr int kMaxCardPositions = 22;
 constexpr int kTechnicalSupportTopic = 1041;
 constexpr int kFaqTopic = 911;
 

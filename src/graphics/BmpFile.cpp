@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace BmpFile {
 namespace {
@@ -141,20 +142,19 @@ QImage WritableForm(const QImage& image, int* bits)
     }
 }
 
-void AppendRow(QByteArray& out, const QImage& img, int y, int bits, int rowBytes)
+// Writes row y into `dest`, which holds rowBytes zeroed bytes (the padding stays zero).
+void PutRow(uchar* dest, const QImage& img, int y, int bits)
 {
     const uchar* line = img.constScanLine(y);
-    if (bits == 24) {
-        for (int x = 0; x < img.width(); ++x) {
-            out.append(char(line[3 * x + 2]));
-            out.append(char(line[3 * x + 1]));
-            out.append(char(line[3 * x]));
-        }
-    } else {
-        out.append(reinterpret_cast<const char*>(line), (img.width() * bits + 7) / 8);
+    if (bits != 24) {
+        std::memcpy(dest, line, size_t((img.width() * bits + 7) / 8));
+        return;
     }
-    const int written = bits == 24 ? img.width() * 3 : (img.width() * bits + 7) / 8;
-    out.append(QByteArray(rowBytes - written, '\0'));
+    for (int x = 0; x < img.width(); ++x, dest += 3, line += 3) {
+        dest[0] = line[2];
+        dest[1] = line[1];
+        dest[2] = line[0];
+    }
 }
 
 // Qt scales a colour field of n < 8 bits by shifting (a 5-bit 31 becomes 248, so white turns
@@ -303,8 +303,12 @@ QByteArray Write(const QImage& image)
     ByteIO::PutU32(out, quint32(table.size()));
     ByteIO::PutU32(out, 0);
     AppendColorTable(out, table);
-    for (int y = img.height() - 1; y >= 0; --y)
-        AppendRow(out, img, y, bits, rowBytes);
+    const qsizetype pixelsAt = out.size();
+    out.resize(pixelsAt + qsizetype(imageSize));
+    uchar* pixels = reinterpret_cast<uchar*>(out.data()) + pixelsAt;
+    std::memset(pixels, 0, imageSize);
+    for (int y = img.height() - 1; y >= 0; --y, pixels += rowBytes)
+        PutRow(pixels, img, y, bits);
     return out;
 }
 
