@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,18 +22,12 @@ namespace {
 
 constexpr int kHelpTopic = 40011;
 constexpr int kSampleSize = 96;
+constexpr QSize kSampleBox(130, 130);   // the white box the sample is shown in
 
 std::function<int(TGBrushImageBrowser&)>& PickerRunner()
 {
     static std::function<int(TGBrushImageBrowser&)> runner;
     return runner;
-}
-
-QComboBox* Combo(QWidget* parent, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
-    return combo;
 }
 
 QGroupBox* Panel(QWidget* parent, const QString& title, QFormLayout*& form)
@@ -63,6 +59,7 @@ void TRurevAraraProperties::SetPickerRunner(std::function<int(TGBrushImageBrowse
 
 void TRurevAraraProperties::BuildControls()
 {
+    using TextObjectsUi::ListCombo;
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     layout->addLayout(columns);
@@ -72,19 +69,16 @@ void TRurevAraraProperties::BuildControls()
     ScrollBox1 = new TObjectPreview(sampleBox);
     ScrollBox1->SetObject(m_sample.get());
     ScrollBox1->SetOffset(QPoint(10, 10));
-    ScrollBox1->setMinimumSize(2 * kSampleSize, 3 * kSampleSize);
+    ScrollBox1->setFixedSize(kSampleBox);
     sampleLayout->addWidget(ScrollBox1);
-    columns->addWidget(sampleBox, 1);
+    columns->addWidget(sampleBox, 0, Qt::AlignTop);
 
-    auto* middle = new QVBoxLayout;
-    auto* shapeForm = new QFormLayout;
-    ShapeCombo = Combo(this, {"Rectangle", "Round Rectangle", "Ellipse", "Diamond", "Star", "Triangle Left",
-                              "Triangle Right", "Triangle Up", "Triangle Down"});
-    shapeForm->addRow(QStringLiteral("Shape"), ShapeCombo);
-    SurfaceTypeCombo = Combo(this, {"Transparent", "Solid", "Texture", "Gradient Fill"});
-    shapeForm->addRow(QStringLiteral("Surface Type"), SurfaceTypeCombo);
-    middle->addLayout(shapeForm);
-
+    // Shape and surface, each followed by the panels of its choices, stacked at one place.
+    auto* middle = new QGridLayout;
+    ShapeCombo = ListCombo(this, {"Rectangle", "Round Rectangle", "Ellipse", "Diamond", "Star", "Triangle Left",
+                                  "Triangle Right", "Triangle Up", "Triangle Down"});
+    middle->addWidget(new QLabel(QStringLiteral("Shape"), this), 0, 0);
+    middle->addWidget(ShapeCombo, 0, 1);
     QFormLayout* form = nullptr;
     StarPanel = Panel(this, QStringLiteral("Star"), form);
     PointsOnStar = new TSpinEdit(5, 20, 1, StarPanel);
@@ -94,11 +88,16 @@ void TRurevAraraProperties::BuildControls()
     RRPanel = Panel(this, QStringLiteral("Round Rectangle"), form);
     RoundPercent = new TSpinEdit(0, 90, 5, RRPanel);
     form->addRow(QStringLiteral("Round Percentage"), RoundPercent);
+    TextObjectsUi::StackPanels(*middle, 1, 0, {StarPanel, RRPanel}, 2);
+
+    SurfaceTypeCombo = ListCombo(this, {"Transparent", "Solid", "Texture", "Gradient Fill"});
+    middle->addWidget(new QLabel(QStringLiteral("Surface Type"), this), 2, 0);
+    middle->addWidget(SurfaceTypeCombo, 2, 1);
     PatternPanel = Panel(this, QStringLiteral("Solid"), form);
     BackGroundColorCombo = new TColorComboBox(PatternPanel);
     form->addRow(QStringLiteral("Background Color"), BackGroundColorCombo);
     FillPanel = Panel(this, QStringLiteral("Gradient Fill"), form);
-    FillDirectionCombo = Combo(FillPanel, {"Up", "Down", "Left", "Right"});
+    FillDirectionCombo = ListCombo(FillPanel, {"Up", "Down", "Left", "Right"});
     BackGroundColorCombo2 = new TColorComboBox(FillPanel);
     GradientToColorCombo = new TColorComboBox(FillPanel);
     form->addRow(QStringLiteral("Fill Direction"), FillDirectionCombo);
@@ -107,23 +106,22 @@ void TRurevAraraProperties::BuildControls()
     ImagePanel = Panel(this, QStringLiteral("Texture"), form);
     LoadImageButton = new QPushButton(QStringLiteral("Load Texture"), ImagePanel);
     form->addRow(LoadImageButton);
-    for (QGroupBox* panel : {StarPanel, RRPanel, PatternPanel, FillPanel, ImagePanel})
-        middle->addWidget(panel);
-    middle->addStretch();
-    columns->addLayout(middle, 1);
+    TextObjectsUi::StackPanels(*middle, 3, 0, {PatternPanel, FillPanel, ImagePanel}, 2);
+    middle->setRowStretch(4, 1);
+    columns->addLayout(middle);
 
     auto* right = new QVBoxLayout;
     auto* shadow = Panel(this, QStringLiteral("Shadow"), form);
     ShadowColorCombo = new TColorComboBox(shadow);
-    ShadowOrientationCombo = Combo(shadow, {"None", "Lower Right", "Upper Right", "Upper Left", "Lower Left"});
+    ShadowOrientationCombo = ListCombo(shadow, {"None", "Lower Right", "Upper Right", "Upper Left", "Lower Left"});
     ShadowDepthSpinner = new TSpinEdit(0, 10, 1, shadow);
     form->addRow(QStringLiteral("Shadow Color"), ShadowColorCombo);
     form->addRow(QStringLiteral("Shadow Orientation"), ShadowOrientationCombo);
     form->addRow(QStringLiteral("Shadow Depth"), ShadowDepthSpinner);
     auto* outline = Panel(this, QStringLiteral("Outline"), form);
     OutlineColorCombo = new TColorComboBox(outline);
-    OutlineStyleCombo = Combo(outline, {"Solid Line", "Dash Line", "Dotted Line", "DashDot Line", "DashDotDot Line",
-                                        "Clear"});
+    OutlineStyleCombo = ListCombo(outline, {"Solid Line", "Dash Line", "Dotted Line", "DashDot Line",
+                                            "DashDotDot Line", "Clear"});
     OutLineWidthSpinner = new TSpinEdit(0, 10, 1, outline);
     form->addRow(QStringLiteral("Outline Color"), OutlineColorCombo);
     form->addRow(QStringLiteral("OutLine Style"), OutlineStyleCombo);
@@ -131,7 +129,8 @@ void TRurevAraraProperties::BuildControls()
     right->addWidget(shadow);
     right->addWidget(outline);
     right->addStretch();
-    columns->addLayout(right, 1);
+    columns->addLayout(right);
+    layout->addStretch();
     TextObjectsUi::AddButtonBar(*this, *layout, true, kHelpTopic);
 }
 

@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,13 +53,6 @@ TBitmap DefaultTexture()
     return TBitmap(image);
 }
 
-QComboBox* Combo(QWidget* parent, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
-    return combo;
-}
-
 } // namespace
 
 TSuperTextProperties::TSuperTextProperties(QWidget* parent)
@@ -87,6 +80,7 @@ void TSuperTextProperties::SetPickerRunners(std::function<int(TSuperTextBrushIma
 
 void TSuperTextProperties::BuildControls()
 {
+    using TextObjectsUi::ListCombo;
     auto* layout = new QVBoxLayout(this);
     SamplePanel = new TObjectPreview(this);
     SamplePanel->SetObject(m_sample.get());
@@ -97,60 +91,59 @@ void TSuperTextProperties::BuildControls()
     textRow->addRow(QStringLiteral("Text"), CaptionText);
     layout->addLayout(textRow);
 
-    auto* columns = new QHBoxLayout;
-    layout->addLayout(columns);
-    auto* left = new QVBoxLayout;
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    // Surface type, with the panel of the chosen surface below it.
     SurfaceTypeCombo = new QListWidget(this);
     SurfaceTypeCombo->addItems({"Normal", "Transparent", "Texture", "Gradient Fill"});
-    SurfaceTypeCombo->setMaximumHeight(76);
-    left->addWidget(new QLabel(QStringLiteral("Surface Type"), this));
-    left->addWidget(SurfaceTypeCombo);
-    left->addStretch();
-    columns->addLayout(left);
-
-    auto* middle = new QVBoxLayout;
-    FillPanel = new QGroupBox(QStringLiteral("Gradient Fill"), this);
-    auto* fill = new QFormLayout(FillPanel);
-    FillDirectionCombo = Combo(FillPanel, {"Up", "Down", "Left", "Right"});
+    SurfaceTypeCombo->setFixedSize(150, 4 * SurfaceTypeCombo->sizeHintForRow(0) + 2 * SurfaceTypeCombo->frameWidth());
+    grid->addWidget(new QLabel(QStringLiteral("Surface Type"), this), 0, 0);
+    grid->addWidget(SurfaceTypeCombo, 1, 0);
+    FillPanel = new QWidget(this);
+    auto* fill = new QGridLayout(FillPanel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    FillDirectionCombo = ListCombo(FillPanel, {"Up", "Down", "Left", "Right"});
     GradientFromcolorButton = new TColorButton(QStringLiteral("From Color"), FillPanel);
     GradientToColorButton = new TColorButton(QStringLiteral("To Color"), FillPanel);
-    fill->addRow(QStringLiteral("Fill Direction"), FillDirectionCombo);
-    fill->addRow(GradientFromcolorButton);
-    fill->addRow(GradientToColorButton);
-    ImagePanel = new QGroupBox(QStringLiteral("Texture"), this);
+    fill->addWidget(new QLabel(QStringLiteral("Fill Direction"), FillPanel), 0, 0);
+    fill->addWidget(FillDirectionCombo, 0, 1);
+    fill->addWidget(GradientFromcolorButton, 1, 0);
+    fill->addWidget(GradientToColorButton, 1, 1);
+    ImagePanel = new QWidget(this);
     auto* image = new QVBoxLayout(ImagePanel);
+    image->setContentsMargins(0, 0, 0, 0);
     LoadImageButton = new QPushButton(QStringLiteral("Load Texture"), ImagePanel);
     image->addWidget(LoadImageButton);
-    FontcolorPanel = new QGroupBox(QStringLiteral("Normal"), this);
+    FontcolorPanel = new QWidget(this);
     auto* fontColor = new QVBoxLayout(FontcolorPanel);
+    fontColor->setContentsMargins(0, 0, 0, 0);
     FontColorButton = new TColorButton(QStringLiteral("Font Color"), FontcolorPanel);
     fontColor->addWidget(FontColorButton);
-    for (QGroupBox* panel : {FillPanel, ImagePanel, FontcolorPanel})
-        middle->addWidget(panel);
-    middle->addStretch();
-    columns->addLayout(middle);
+    TextObjectsUi::StackPanels(*grid, 2, 0, {FillPanel, ImagePanel, FontcolorPanel});
 
-    auto* right = new QFormLayout;
+    auto* effects = new QFormLayout;
     ShadowColorButton = new TColorButton(QStringLiteral("Shadow Color"), this);
-    ShadowOrientationCombo = Combo(this, {"None", "Right", "Left", "Down and Right", "Down and Left", "Down"});
+    ShadowOrientationCombo = ListCombo(this, {"None", "Right", "Left", "Down and Right", "Down and Left", "Down"});
     ShadowDepthSpinner = new TSpinEdit(0, 10, 1, this);
     OutlineColorButton = new TColorButton(QStringLiteral("Outline Color"), this);
-    OutlineStyleCombo = Combo(this, {"Solid Line", "Dash Line", "Dotted Line", "DashDot Line", "DashDotDot Line",
-                                     "Clear"});
+    OutlineStyleCombo = ListCombo(this, {"Solid Line", "Dash Line", "Dotted Line", "DashDot Line",
+                                         "DashDotDot Line", "Clear"});
     OutLineWidthSpinner = new TSpinEdit(0, 10, 1, this);
-    right->addRow(ShadowColorButton);
-    right->addRow(QStringLiteral("Shadow Orientation"), ShadowOrientationCombo);
-    right->addRow(QStringLiteral("Shadow Depth"), ShadowDepthSpinner);
-    right->addRow(OutlineColorButton);
-    right->addRow(QStringLiteral("OutLine Style"), OutlineStyleCombo);
-    right->addRow(QStringLiteral("Outline Width"), OutLineWidthSpinner);
-    columns->addLayout(right);
+    effects->addRow(ShadowColorButton);
+    effects->addRow(QStringLiteral("Shadow Orientation"), ShadowOrientationCombo);
+    effects->addRow(QStringLiteral("Shadow Depth"), ShadowDepthSpinner);
+    effects->addRow(OutlineColorButton);
+    effects->addRow(QStringLiteral("OutLine Style"), OutlineStyleCombo);
+    effects->addRow(QStringLiteral("Outline Width"), OutLineWidthSpinner);
+    grid->addLayout(effects, 0, 1, 4, 1);
 
     auto* fontColumn = new QVBoxLayout;
     Fontbutton = new QPushButton(QStringLiteral("Select Font"), this);
     auto* sizeRow = new QHBoxLayout;
     FontSizeDown = new QPushButton(QStringLiteral("-"), this);
     FontSizeUp = new QPushButton(QStringLiteral("+"), this);
+    for (QPushButton* step : {FontSizeDown, FontSizeUp})
+        step->setFixedWidth(32);
     sizeRow->addWidget(new QLabel(QStringLiteral("Font Size"), this));
     sizeRow->addWidget(FontSizeDown);
     sizeRow->addWidget(FontSizeUp);
@@ -159,7 +152,8 @@ void TSuperTextProperties::BuildControls()
     fontColumn->addLayout(sizeRow);
     fontColumn->addWidget(SelectSymbolbutton);
     fontColumn->addStretch();
-    columns->addLayout(fontColumn);
+    grid->addLayout(fontColumn, 0, 2, 4, 1);
+    grid->setRowStretch(3, 1);
     TextObjectsUi::AddButtonBar(*this, *layout, true, kHelpTopic);
 }
 

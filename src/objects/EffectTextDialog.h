@@ -7,7 +7,6 @@
 #include <memory>
 
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -66,9 +65,9 @@ public:
     QPushButton* FontSizeUp = nullptr;
     QPushButton* FontSizeDown = nullptr;
     QPushButton* SelectSymbolbutton = nullptr;
-    QGroupBox* FillPanel = nullptr;
-    QGroupBox* ImagePanel = nullptr;
-    QGroupBox* FontcolorPanel = nullptr;
+    QWidget* FillPanel = nullptr;
+    QWidget* ImagePanel = nullptr;
+    QWidget* FontcolorPanel = nullptr;
     TObjectPreview* SamplePanel = nullptr;
 
 protected:

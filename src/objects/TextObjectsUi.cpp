@@ -1,7 +1,9 @@
 // Building blocks shared by the text objects' dialogs: the Ok/Help/Cancel bar, the dialog font, help topics.
 #include "objects/TextObjectsUi.h"
 #include "platform/Placement.h"
+#include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,6 +72,23 @@ void ShowHelpTopic(int topic)
 void SetHelpHandler(std::function<void(int)> handler)
 {
     HelpHandler() = std::move(handler);
+}
+
+QComboBox* ListCombo(QWidget* parent, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItems(items);
+    return combo;
+}
+
+void StackPanels(QGridLayout& grid, int row, int column, std::initializer_list<QWidget*> panels, int columnSpan)
+{
+    for (QWidget* panel : panels) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        grid.addWidget(panel, row, column, 1, columnSpan, Qt::AlignTop);
+    }
 }
 
 } // namespace TextObjectsUi

@@ -1,11 +1,16 @@
 // Building blocks shared by the text objects' dialogs: the Ok/Help/Cancel bar, the dialog font, help topics.
 #pragma once
 #include <QFont>
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
 
+class QComboBox;
 class QDialog;
+class QGridLayout;
 class QPushButton;
 class QVBoxLayout;
+class QWidget;
 
 namespace TextObjectsUi {
 
@@ -21,6 +26,13 @@ struct ButtonBar {
 // Adds the bottom bar "Ok", "Help", "Cancel" to the layout. "Ok" accepts and "Cancel" rejects the dialog;
 // "Help" opens `helpTopic`. With `okDefault` false no button answers Enter.
 ButtonBar AddButtonBar(QDialog& dialog, QVBoxLayout& layout, bool okDefault, int helpTopic);
+
+// A drop-down list of fixed items.
+QComboBox* ListCombo(QWidget* parent, const QStringList& items);
+
+// Puts panels on top of one another in one cell of the grid: the cell is as large as the largest of them
+// and keeps its size whichever panels are shown, so the dialog does not jump.
+void StackPanels(QGridLayout& grid, int row, int column, std::initializer_list<QWidget*> panels, int columnSpan = 1);
 
 // Places a dialog and runs it modally; returns its result. Tests install a runner that answers instead.
 int RunDialog(QDialog& dialog);
