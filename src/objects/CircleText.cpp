@@ -94,7 +94,7 @@ QList<Letter> Letters(const Input& in)
 
 } // namespace CircleTextGeometry
 
-TGPCircleText::TGPCircleText(QObject* owner) : TGGraphicControl(owner)
+TGPCircleText::TGPCircleText(QObject* owner) : TBoxedTextObject(owner)
 {
     SetBounds(Left(), Top(), kInitialWidth, kInitialHeight);
     TextObjects::SetDefaultFont(Font());
@@ -128,39 +128,11 @@ void TGPCircleText::SetMirror(bool mirror)
     Redraw();
 }
 
-void TGPCircleText::SetControlTransparent(bool transparent)
-{
-    if (transparent == m_controlTransparent)
-        return;
-    m_controlTransparent = transparent;
-    Redraw();
-}
-
 void TGPCircleText::SetDrawLettersAngled(bool angled)
 {
     if (angled == m_drawLettersAngled)
         return;
     m_drawLettersAngled = angled;
-    Redraw();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
-
-void TGPCircleText::SetBorderStyle(TBorderStyle style)
-{
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
-    Redraw();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
-
-void TGPCircleText::SetBGColor(TColor color)
-{
-    if (color == m_bgColor)
-        return;
-    m_bgColor = color;
     Redraw();
     if (!IsReadingOrLoading())
         NotifyChange();
@@ -185,9 +157,7 @@ void TGPCircleText::Assign(const TGPCircleText& other)
     SetState(csReading, true);
     m_caption = other.m_caption;
     Font().Assign(other.Font());
-    m_controlTransparent = other.m_controlTransparent;
-    m_bgColor = other.m_bgColor;
-    m_borderStyle = other.m_borderStyle;
+    CopyBox(other);
     SetBounds(Left(), Top(), other.Width(), other.Height());
     m_startingVector = other.m_startingVector;
     m_degrees = other.m_degrees;
@@ -208,27 +178,6 @@ void TGPCircleText::CheckBounds()
 
 // ---------------------------------------------------------------- menu
 
-void TGPCircleText::BuildMenu()
-{
-    TGGraphicControl::BuildMenu();
-    AddMenuSeparator();
-    AddMenuItem(QStringLiteral("Font"), [this] { FontClick(); });
-    m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });
-    m_transparentItem->setCheckable(true);
-    AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
-    m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
-    m_borderItem->setCheckable(true);
-    AddMenuItem(QStringLiteral("Properties"), [this] { PropertiesClick(); });
-}
-
-void TGPCircleText::RefreshMenu()
-{
-    if (m_borderItem)
-        m_borderItem->setChecked(m_borderStyle == bsSingle);
-    if (m_transparentItem)
-        m_transparentItem->setChecked(m_controlTransparent);
-}
-
 void TGPCircleText::FontClick()
 {
     const auto chosen = Dialogs::Get().ChooseFont(Panel(), ToFontChoice(Font()));
@@ -237,25 +186,6 @@ void TGPCircleText::FontClick()
     // The font change notifies the panel, so the document counts as changed.
     ApplyFontChoice(Font(), *chosen);
 }
-
-void TGPCircleText::TransparentClick()
-{
-    SetControlTransparent(!m_controlTransparent);
-    NotifyChange();
-}
-
-void TGPCircleText::BackgroundColorClick()
-{
-    const auto chosen = Dialogs::Get().ChooseColor(Panel(), m_bgColor);
-    if (!chosen)
-        return;
-    SetBGColor(*chosen);
-    NotifyChange();
-    SetControlTransparent(false);
-    Redraw();
-}
-
-void TGPCircleText::BorderClick() { SetBorderStyle(m_borderStyle == bsSingle ? bsNone : bsSingle); }
 
 bool TGPCircleText::PropertiesClick()
 {
@@ -304,15 +234,7 @@ void TGPCircleText::DrawOn(TCanvas& canvas)
 {
     const TFont font = CanvasFont();
     canvas.Font().Assign(font);
-    if (!m_controlTransparent || m_borderStyle == bsSingle) {
-        canvas.Brush().SetColor(m_bgColor);
-        canvas.Brush().SetStyle(m_controlTransparent ? bsClear : bsSolid);
-        canvas.Pen().SetColor(clBlack);
-        canvas.Pen().SetMode(pmCopy);
-        canvas.Pen().SetWidth(1);
-        canvas.Pen().SetStyle(m_borderStyle == bsSingle ? psSolid : psClear);
-        canvas.Rectangle(0, 0, Width(), Height());
-    }
+    DrawBox(canvas);
     canvas.Brush().SetStyle(bsClear);
     const int cell = QFontMetrics(font.ToQFont()).height();
     for (const CircleTextGeometry::Letter& letter : VisibleLetters(font)) {

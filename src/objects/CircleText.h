@@ -1,7 +1,6 @@
 // TGPCircleText: a caption set letter by letter along an arc of the circle inscribed in the object.
 #pragma once
-#include "objects/TextLabelBase.h"   // TBorderStyle
-#include "surface/CardObject.h"
+#include "objects/BoxedTextObject.h"
 #include <QList>
 #include <QPoint>
 
@@ -40,7 +39,7 @@ QList<Letter> Letters(const Input& input);
 
 } // namespace CircleTextGeometry
 
-class TGPCircleText : public TGGraphicControl {
+class TGPCircleText : public TBoxedTextObject {
     Q_OBJECT
 public:
     static constexpr int kInitialWidth = 142;
@@ -57,12 +56,6 @@ public:
     void SetMirror(bool mirror);
     bool DrawLettersAngled() const { return m_drawLettersAngled; }
     void SetDrawLettersAngled(bool angled);
-    TBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(TBorderStyle style);
-    bool ControlTransparent() const { return m_controlTransparent; }
-    void SetControlTransparent(bool transparent);
-    TColor BGColor() const { return m_bgColor; }
-    void SetBGColor(TColor color);
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
 
@@ -70,8 +63,6 @@ public:
     void Assign(const TGPCircleText& other);
 
     // Card-object operations.
-    void BuildMenu() override;
-    void RefreshMenu() override;
     void CheckBounds() override;
     void ApplyFont(const TFont& font) override;
     void Paint() override;
@@ -84,16 +75,12 @@ public:
     // The canvas font: the object's font, its size truncated by the zoom factor.
     TFont CanvasFont() const;
 
-    // Context menu commands.
-    void FontClick();
-    void TransparentClick();
-    void BackgroundColorClick();
-    void BorderClick();
+    void FontClick() override;
     // "Properties": the circle text dialog; true when it ended with Ok.
     bool PropertiesClick();
 
-    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
-    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
+protected:
+    void OpenProperties() override { PropertiesClick(); }
 
 private:
     void Redraw() { Invalidate(); }
@@ -102,11 +89,6 @@ private:
     TDegrees m_degrees = dg360;
     bool m_mirror = false;
     bool m_drawLettersAngled = true;
-    TBorderStyle m_borderStyle = bsNone;
-    bool m_controlTransparent = true;
-    TColor m_bgColor = 0xFFFFFF;
     QString m_caption;
     bool m_painting = false;
-    QAction* m_borderItem = nullptr;
-    QAction* m_transparentItem = nullptr;
 };

@@ -41,7 +41,7 @@ constexpr double kBaselineFactor = 0.88;
 
 } // namespace
 
-TGSuperText::TGSuperText(QObject* owner) : TGGraphicControl(owner)
+TGSuperText::TGSuperText(QObject* owner) : TBoxedTextObject(owner)
 {
     TFont font;
     font.SetName(QStringLiteral("Arial"));
@@ -98,34 +98,6 @@ void TGSuperText::SetShadowcolor(TColor color)
         return;
     m_shadowColor = color;
     Invalidate();
-}
-
-void TGSuperText::SetBorderStyle(TBorderStyle style)
-{
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
-
-void TGSuperText::SetControlTransparent(bool transparent)
-{
-    if (transparent == m_controlTransparent)
-        return;
-    m_controlTransparent = transparent;
-    Invalidate();
-}
-
-void TGSuperText::SetBGColor(TColor color)
-{
-    if (color == m_bgColor)
-        return;
-    m_bgColor = color;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
 }
 
 void TGSuperText::SetCaption(const QString& caption)
@@ -219,9 +191,9 @@ void TGSuperText::Assign(const TGSuperText& s)
 {
     SetCaption(s.m_caption);
     Font().Assign(s.Font());
-    SetControlTransparent(s.m_controlTransparent);
-    SetBGColor(s.m_bgColor);
-    SetBorderStyle(s.m_borderStyle);
+    SetControlTransparent(s.ControlTransparent());
+    SetBGColor(s.BGColor());
+    SetBorderStyle(s.BorderStyle());
     SetCaption(s.m_caption);
     SetGradientFromColor(s.m_gradientFromColor);
     SetFillDirection(s.m_fillDirection);
@@ -268,27 +240,6 @@ void TGSuperText::Loaded()
     RebuildGradientIfUsed();
 }
 
-void TGSuperText::BuildMenu()
-{
-    TGGraphicControl::BuildMenu();
-    AddMenuSeparator();
-    AddMenuItem(QStringLiteral("Font"), [this] { FontClick(); });
-    m_transparentItem = AddMenuItem(QStringLiteral("Transparent"), [this] { TransparentClick(); });
-    m_transparentItem->setCheckable(true);
-    AddMenuItem(QStringLiteral("Background Color"), [this] { BackgroundColorClick(); });
-    m_borderItem = AddMenuItem(QStringLiteral("Border"), [this] { BorderClick(); });
-    m_borderItem->setCheckable(true);
-    AddMenuItem(QStringLiteral("Properties"), [this] { PropertiesClick(); });
-}
-
-void TGSuperText::RefreshMenu()
-{
-    if (m_borderItem)
-        m_borderItem->setChecked(m_borderStyle == bsSingle);
-    if (m_transparentItem)
-        m_transparentItem->setChecked(m_controlTransparent);
-}
-
 void TGSuperText::FontClick()
 {
     const auto chosen = Dialogs::Get().ChooseFont(Panel(), ToFontChoice(Font()));
@@ -297,28 +248,6 @@ void TGSuperText::FontClick()
     ApplyFontChoice(Font(), *chosen);
     m_layoutNeeded = true;
     Invalidate();
-}
-
-void TGSuperText::TransparentClick()
-{
-    SetControlTransparent(!m_controlTransparent);
-    NotifyChange();
-}
-
-void TGSuperText::BackgroundColorClick()
-{
-    const auto chosen = Dialogs::Get().ChooseColor(Panel(), m_bgColor);
-    if (!chosen)
-        return;
-    SetBGColor(*chosen);
-    NotifyChange();
-    SetControlTransparent(false);
-    Invalidate();
-}
-
-void TGSuperText::BorderClick()
-{
-    SetBorderStyle(m_borderStyle == bsSingle ? bsNone : bsSingle);
 }
 
 void TGSuperText::PropertiesClick()
@@ -378,7 +307,7 @@ void TGSuperText::RunLayout()
         SetWidth(tw);
     const int f = std::abs(d.y()) + th;
     // 1.2 x f < Height, in exact integer arithmetic.
-    if (12 * f < 10 * Height() && m_controlTransparent && m_borderStyle == bsNone)
+    if (12 * f < 10 * Height() && ControlTransparent() && BorderStyle() == bsNone)
         SetHeight(12 * f / 10);
     if (Height() < f)
         SetHeight(f);
@@ -458,15 +387,7 @@ void TGSuperText::DrawText(TCanvas& canvas)
     const Layout layout = CurrentLayout();
     const int e = std::max(layout.textRect.left(), layout.shadowRect.left());
     PrepareFont(canvas);
-    if (!m_controlTransparent || m_borderStyle == bsSingle) {
-        canvas.Brush().SetColor(m_bgColor);
-        canvas.Brush().SetStyle(m_controlTransparent ? bsClear : bsSolid);
-        canvas.Pen().SetColor(clBlack);
-        canvas.Pen().SetMode(pmCopy);
-        canvas.Pen().SetWidth(1);
-        canvas.Pen().SetStyle(m_borderStyle == bsSingle ? psSolid : psClear);
-        canvas.Rectangle(0, 0, Width(), Height());
-    }
+    DrawBox(canvas);
     canvas.Brush().SetStyle(bsClear);
     const QString text = ShortenedCaption(canvas, e);
     if (text.isEmpty()) {
@@ -563,7 +484,6 @@ void TGSuperText::PrintLetters(const EffectSurface::PrintContext& ctx, const QSt
 void TGSuperText::PrintTo(TBaseReport& report, double x, double y)
 {
     const EffectSurface::PrintContext ctx = EffectSurface::PrintContext::Make(report, x, y);
-    const double ppi = ctx.ppi;
     m_layoutNeeded = true;
     const Layout layout = CurrentLayout();
     const int e = std::max(layout.textRect.left(), layout.shadowRect.left());
@@ -571,11 +491,7 @@ void TGSuperText::PrintTo(TBaseReport& report, double x, double y)
     report.Font().Bold = Font().Style().Contains(fsBold);
     report.Font().Italic = Font().Style().Contains(fsItalic);
     report.Font().Underline = Font().Style().Contains(fsUnderline);
-    if (!m_controlTransparent || m_borderStyle == bsSingle) {
-        report.SetBrush(m_controlTransparent ? clWhite : m_bgColor, m_controlTransparent ? Qt::NoBrush : Qt::SolidPattern);
-        report.SetPen(clBlack, m_borderStyle == bsSingle ? Qt::SolidLine : Qt::NoPen, 1);
-        report.Rectangle(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi, y + (Top() + Height()) / ppi);
-    }
+    PrintBox(report, x, y);
     report.SetBrush(clWhite, Qt::NoBrush);
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure);

@@ -2,8 +2,8 @@
 #pragma once
 #include "graphics/Bitmap.h"
 #include "objects/EffectSurface.h"
+#include "objects/BoxedTextObject.h"
 #include "objects/TextLabelBase.h"
-#include "surface/CardObject.h"
 #include <QPainterPath>
 
 class QAction;
@@ -26,7 +26,7 @@ struct Layout {
 };
 } // namespace SuperText
 
-class TGSuperText : public TGGraphicControl {
+class TGSuperText : public TBoxedTextObject {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TGSuperText(QObject* owner);
@@ -40,12 +40,6 @@ public:
     void SetShadowOrientation(SuperText::TShadowOrientation orientation);
     TColor Shadowcolor() const { return m_shadowColor; }
     void SetShadowcolor(TColor color);
-    TBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(TBorderStyle style);
-    bool ControlTransparent() const { return m_controlTransparent; }
-    void SetControlTransparent(bool transparent);
-    TColor BGColor() const { return m_bgColor; }
-    void SetBGColor(TColor color);
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
     TFillDirection FillDirection() const { return m_fillDirection; }
@@ -82,24 +76,16 @@ public:
     void CheckBounds() override;
     void ApplyFont(const TFont& font) override;
     void Loaded() override;
-    void BuildMenu() override;
-    void RefreshMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
 
-    // Context menu commands.
-    void FontClick();
-    void TransparentClick();
-    void BackgroundColorClick();
-    void BorderClick();
+    void FontClick() override;
     void PropertiesClick();
-
-    QAction* TransparentItem() const { PopupMenu(); return m_transparentItem; }
-    QAction* BorderItem() const { PopupMenu(); return m_borderItem; }
     const QImage& GradientBitmap() const { return m_gradient; }
 
 protected:
     void FontChanged() override;
+    void OpenProperties() override { PropertiesClick(); }
 
 private:
     void RunLayout();
@@ -118,9 +104,6 @@ private:
     int m_shadowDepth = 0;
     SuperText::TShadowOrientation m_shadowOrientation = SuperText::sdDownRight;
     TColor m_shadowColor = clGray;
-    TBorderStyle m_borderStyle = bsNone;
-    bool m_controlTransparent = true;
-    TColor m_bgColor = clWhite;
     QString m_caption = QStringLiteral("Text");
     TFillDirection m_fillDirection = gdRight;
     TColor m_gradientToColor = clYellow;
@@ -140,6 +123,4 @@ private:
     bool m_inPaint = false;
     QImage m_gradient;
     EffectSurface::PrintCache m_printCache;
-    QAction* m_transparentItem = nullptr;
-    QAction* m_borderItem = nullptr;
 };
