@@ -4,12 +4,17 @@
 #include "surface/SelectionFrame.h"
 #include "surface/DesignPanel.h"
 #include "surface/CardObject.h"
+#include "platform/FileRead.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <memory>
 
 namespace {
+
+// Far above any real card (a 12-megapixel photo is 36 MB); a larger file is refused before it is read whole.
+constexpr qint64 kMaxCardFileBytes = 512LL * 1024 * 1024;
 
 // Marks an object as being written for the lifetime of the guard.
 class WritingGuard {
@@ -295,10 +300,14 @@ std::optional<QByteArray> TGLabelObjectFiler::ReadFile(const QString& fileName)
 {
     if (!QFile::exists(fileName))
         return std::nullopt;
+    // Only a regular file: a device or a pipe could block or never end.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         throw EStreamError(StreamText::CannotOpen.arg(fileName));
-    return file.readAll();
+    QByteArray bytes = ReadCapped(file, kMaxCardFileBytes);
+    if (bytes.size() > kMaxCardFileBytes)
+        throw EStreamError(StreamText::TooLarge.arg(fileName));
+    return bytes;
 }
 
 void TGLabelObjectFiler::SaveAllObjects(TGBasePanel& panel, const QString& fileName)

@@ -41,6 +41,7 @@ inline const QString ClassNotFound = QStringLiteral("Class %1 not found");
 inline const QString ClassExists = QStringLiteral("A class named %1 already exists");
 inline const QString CannotCreate = QStringLiteral("Cannot create file %1");
 inline const QString CannotOpen = QStringLiteral("Cannot open file %1");
+inline const QString TooLarge = QStringLiteral("File %1 is too large to be a card");
 } // namespace StreamText
 
 // The four bytes "TPF0" in front of every root record.

@@ -394,13 +394,16 @@ TEST_F(FilerTest, FileErrors)
     } catch (const EStreamError& e) {
         EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Cannot create file ") + noFolder);
     }
+    // A folder, and a device that would never end, are refused before anything is read.
     const QString folder = Path("folder.QLF");
     QDir().mkpath(folder);
-    try {
-        ObjectStream::Get()->LoadObjects(panel, folder);
-        ADD_FAILURE() << "no error";
-    } catch (const EStreamError& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Cannot open file ") + folder);
+    for (const QString& notAFile : {folder, QStringLiteral("/dev/zero")}) {
+        try {
+            ObjectStream::Get()->LoadObjects(panel, notAFile);
+            ADD_FAILURE() << "no error for " << notAFile.toStdString();
+        } catch (const EStreamError& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Cannot open file ") + notAFile);
+        }
     }
 }
 
