@@ -211,21 +211,36 @@ TEST_F(EffectTextFixture, StoredPropertiesUseTheirOwnSurfaceNames)
     EXPECT_EQ(TGLabelObjectFiler::WriteObjects(read), first);
 }
 
-TEST_F(EffectTextFixture, PrintsTheGradientLettersAtPrinterResolution)
+TEST_F(EffectTextFixture, PrintsTheLettersOfEachSurfaceAtPrinterResolution)
 {
-    TGSuperText o(&owner);
-    o.SetCaption(QStringLiteral("IIII"));
-    o.SetShadowDepth(4);
-    o.SetShadowOrientation(SuperText::sdDown);
-    o.SetShadowcolor(clGreen);
-    o.CurrentLayout();
-    TImageReport report(300);
-    report.OnPrint = [&](TBaseReport& r) { o.PrintTo(r, 1.0, 1.0); };
-    ASSERT_TRUE(report.Execute());
-    const QImage page = report.Pages()[0].copy(300, 300, int(o.Width() * 3.125), int(o.Height() * 3.125));
-    EXPECT_GT(CountPixels(page, Bluish), 100);
-    EXPECT_GT(CountPixels(page, [](QRgb p) { return p == qRgb(0, 128, 0); }), 50);
-    EXPECT_GT(CountPixels(page, [](QRgb p) { return qGray(p) < 20; }), 50);
+    struct Case {
+        TSurfaceType surface;
+        std::function<bool(QRgb)> fill;
+    };
+    const Case cases[] = {
+        {stGradientFill, Bluish},
+        {stNormal, [](QRgb p) { return p == qRgb(255, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        TGSuperText o(&owner);
+        o.SetCaption(QStringLiteral("IIII"));
+        o.SetSurfaceType(c.surface);
+        o.Font().SetColor(clRed);
+        o.SetShadowDepth(4);
+        o.SetShadowOrientation(SuperText::sdDown);
+        o.SetShadowcolor(clGreen);
+        o.CurrentLayout();
+        TImageReport report(300);
+        report.OnPrint = [&](TBaseReport& r) { o.PrintTo(r, 1.0, 1.0); };
+        ASSERT_TRUE(report.Execute());
+        const QImage page = report.Pages()[0].copy(300, 300, int(o.Width() * 3.125), int(o.Height() * 3.125));
+        EXPECT_GT(CountPixels(page, c.fill), 100) << int(c.surface);
+        EXPECT_GT(CountPixels(page, [](QRgb p) { return p == qRgb(0, 128, 0); }), 50) << int(c.surface);
+        EXPECT_GT(CountPixels(page, [](QRgb p) { return qGray(p) < 20; }), 50) << int(c.surface);
+        // Nothing of the letters outside the object.
+        const QImage beyond = report.Pages()[0].copy(300 + page.width() + 2, 300, 60, page.height());
+        EXPECT_EQ(CountPixels(beyond, [](QRgb p) { return p != qRgb(255, 255, 255); }), 0) << int(c.surface);
+    }
 }
 
 TEST_F(EffectTextFixture, FontSizeButtonsTestTheCurrentSize)
