@@ -187,14 +187,9 @@ void TGSuperText::SetSurfaceType(TSurfaceType type)
     Invalidate();
 }
 
-void TGSuperText::Assign(const TGSuperText& s)
+// The fill, outline and shadow of another lettering, through the setters and in this order.
+void TGSuperText::CopyEffects(const TGSuperText& s)
 {
-    SetCaption(s.m_caption);
-    Font().Assign(s.Font());
-    SetControlTransparent(s.ControlTransparent());
-    SetBGColor(s.BGColor());
-    SetBorderStyle(s.BorderStyle());
-    SetCaption(s.m_caption);
     SetGradientFromColor(s.m_gradientFromColor);
     SetFillDirection(s.m_fillDirection);
     SetGradientToColor(s.m_gradientToColor);
@@ -206,6 +201,17 @@ void TGSuperText::Assign(const TGSuperText& s)
     SetShadowDepth(s.m_shadowDepth);
     SetShadowOrientation(s.m_shadowOrientation);
     SetSurfaceType(s.m_surfaceType);
+}
+
+void TGSuperText::Assign(const TGSuperText& s)
+{
+    SetCaption(s.m_caption);
+    Font().Assign(s.Font());
+    SetControlTransparent(s.ControlTransparent());
+    SetBGColor(s.BGColor());
+    SetBorderStyle(s.BorderStyle());
+    SetCaption(s.m_caption);
+    CopyEffects(s);
     SetBounds(Left(), Top(), s.Width(), s.Height());
 }
 
@@ -257,17 +263,7 @@ void TGSuperText::PropertiesClick()
     dialog.SetLastBitmapFile(m_lastBitmapFile);
     if (TextObjectsUi::RunDialog(dialog) == QDialog::Accepted) {
         const TGSuperText& s = *dialog.Sample();
-        SetGradientFromColor(s.m_gradientFromColor);
-        SetFillDirection(s.m_fillDirection);
-        SetGradientToColor(s.m_gradientToColor);
-        SetImage(s.m_image);
-        SetOutlineColor(s.m_outlineColor);
-        SetOutlineStyle(s.m_outlineStyle);
-        SetOutlineWidth(s.m_outlineWidth);
-        SetShadowcolor(s.m_shadowColor);
-        SetShadowDepth(s.m_shadowDepth);
-        SetShadowOrientation(s.m_shadowOrientation);
-        SetSurfaceType(s.m_surfaceType);
+        CopyEffects(s);
         m_lastBitmapFile = dialog.LastBitmapFile();
         Font().SetColor(s.Font().Color());
         Font().Assign(s.Font());

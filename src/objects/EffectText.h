@@ -88,6 +88,7 @@ protected:
     void OpenProperties() override { PropertiesClick(); }
 
 private:
+    void CopyEffects(const TGSuperText& s);
     void RunLayout();
     void RebuildGradient();
     void RebuildGradientIfUsed();
