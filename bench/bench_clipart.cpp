@@ -4,9 +4,9 @@
 #include "app/BatchPrint.h"
 #include "graphics/PictureLoader.h"
 #include "objects/CardObjects.h"
-#include "objects/CircleText.h"
-#include "objects/ImageObject.h"
-#include "objects/TextLabel.h"
+#include "objects/circletext/CircleText.h"
+#include "objects/pictures/ImageObject.h"
+#include "objects/text/TextLabel.h"
 #include "platform/ProgramFolder.h"
 #include "surface/CardPanel.h"
 #include <QFile>

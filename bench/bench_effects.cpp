@@ -2,9 +2,9 @@
 // and printing sheets of a card with a textured star and a gradient lettering into a PDF.
 #include "app/BatchPrint.h"
 #include "objects/CardObjects.h"
-#include "objects/EffectShape.h"
-#include "objects/EffectText.h"
-#include "objects/TexturePicker.h"
+#include "objects/effects/EffectShape.h"
+#include "objects/effects/EffectText.h"
+#include "objects/effects/TexturePicker.h"
 #include "platform/ProgramFolder.h"
 #include "surface/CardPanel.h"
 #include <QFile>

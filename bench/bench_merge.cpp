@@ -1,9 +1,9 @@
 // Benchmark of merge printing: 100 to 2000 records of a CSV file, one card each, ten to a sheet, into a PDF.
 #include "app/BatchMerge.h"
 #include "objects/CardObjects.h"
-#include "objects/CardTextLabel.h"
-#include "objects/PersonalFields.h"
-#include "objects/QrCodeObject.h"
+#include "objects/text/CardTextLabel.h"
+#include "objects/qrcode/PersonalFields.h"
+#include "objects/qrcode/QrCodeObject.h"
 #include "surface/CardPanel.h"
 #include <QFile>
 #include <QTemporaryDir>

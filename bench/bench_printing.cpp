@@ -1,8 +1,8 @@
 // Benchmarks of sheet printing: 1 to 99 sheets of a card with a dozen objects printed into a PDF through the pipeline.
 #include "app/BatchPrint.h"
 #include "objects/CardObjects.h"
-#include "objects/Shapes.h"
-#include "objects/TextLabel.h"
+#include "objects/shapes/Shapes.h"
+#include "objects/text/TextLabel.h"
 #include "surface/CardPanel.h"
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Benchmarks of the rich text engine: reading and writing RTF of growing size, repainting a rich text card.
-#include "objects/RichTextObject.h"
+#include "objects/richtext/RichTextObject.h"
 #include "platform/ProgramFolder.h"
 #include "richtext/RichTextRenderer.h"
 #include "richtext/RtfReader.h"

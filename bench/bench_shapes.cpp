@@ -1,6 +1,6 @@
 // Benchmark of painting shapes and lines: 200 mixed objects on a card image at zoom 1.5.
-#include "objects/CardShape.h"
-#include "objects/LineShape.h"
+#include "objects/shapes/CardShape.h"
+#include "objects/shapes/LineShape.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>

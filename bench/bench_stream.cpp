@@ -1,9 +1,9 @@
 // Benchmarks of the object stream: saving and loading a card of 1000 mixed objects (shapes, lines, labels, text blocks).
 #include "objects/CardObjects.h"
-#include "objects/CardShape.h"
-#include "objects/LineShape.h"
-#include "objects/MultiLineLabel.h"
-#include "objects/CardTextLabel.h"
+#include "objects/shapes/CardShape.h"
+#include "objects/shapes/LineShape.h"
+#include "objects/text/MultiLineLabel.h"
+#include "objects/text/CardTextLabel.h"
 #include "surface/DesignPanel.h"
 #include "surface/ObjectFiler.h"
 #include <QApplication>

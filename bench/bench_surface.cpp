@@ -1,5 +1,5 @@
 // Benchmarks of the design surface: painting a busy card at zoom 1.5 and dragging a large selection.
-#include "objects/CardShape.h"
+#include "objects/shapes/CardShape.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "surface/SelectionFrame.h"

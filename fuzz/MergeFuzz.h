@@ -1,6 +1,6 @@
 // Shared body of the merge source fuzz targets: every record read twice (count, then read) and mapped.
 #pragma once
-#include "printing/MergeSource.h"
+#include "merge/MergeSource.h"
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>

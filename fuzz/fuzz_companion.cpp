@@ -1,5 +1,5 @@
 // Fuzz target: a document's companion file (background art name and card layout), written to a file and read back.
-#include "app/Companion.h"
+#include "document/Companion.h"
 #include <QDir>
 #include <QFile>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
 #include "app/SingleInstance.h"
-#include "app/MainWindow.h"
+#include "window/MainWindow.h"
 #include "objects/CardObjects.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"

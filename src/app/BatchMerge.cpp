@@ -1,9 +1,9 @@
 // The batch mode --merge: one card per record of a CSV or vCard file printed into a PDF file without a window.
 #include "app/BatchMerge.h"
 #include "app/BatchPrint.h"
-#include "app/CardDocument.h"
+#include "document/CardDocument.h"
 #include "app/CommandLine.h"
-#include "objects/PersonalFields.h"
+#include "objects/qrcode/PersonalFields.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "printing/SheetGeometry.h"

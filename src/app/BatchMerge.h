@@ -1,6 +1,6 @@
 // The batch mode --merge: one card per record of a CSV or vCard file printed into a PDF file without a window.
 #pragma once
-#include "printing/MergePrint.h"
+#include "merge/MergePrint.h"
 #include <QString>
 #include <vector>
 

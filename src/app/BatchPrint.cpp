@@ -1,7 +1,7 @@
 // The batch mode --print-pdf: loads a card document offscreen and prints its sheets into a PDF file.
 #include "app/BatchPrint.h"
 #include "app/BatchExport.h"
-#include "app/CardDocument.h"
+#include "document/CardDocument.h"
 #include "app/CommandLine.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"

@@ -1,9 +1,9 @@
 // The batch mode --from-template: a card document made from a template as "New - Select From Templates" makes it.
 #include "app/BatchTemplate.h"
 #include "app/CommandLine.h"
-#include "app/Companion.h"
-#include "app/MainWindow.h"
-#include "app/TemplateChooser.h"
+#include "document/Companion.h"
+#include "window/MainWindow.h"
+#include "window/TemplateChooser.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"

@@ -1,6 +1,7 @@
 // The program's command line: the designer with an optional document, or one of the batch modes.
 #include "app/CommandLine.h"
 #include "app/BatchExport.h"
+#include "document/CardPicture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A text object drawn in a box of its own: a background colour unless transparent, an optional single
 // border, and the context menu items that edit them (circle text and effect lettering).
 #pragma once
-#include "objects/TextLabelBase.h"   // TBorderStyle
+#include "objects/text/TextLabelBase.h"   // TBorderStyle
 #include "surface/CardObject.h"
 
 class QAction;

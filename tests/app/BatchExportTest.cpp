@@ -1,7 +1,8 @@
 // The --export batch mode as a real process: the card picture in each format, the border, and bad input.
 #include "BatchExportTestProcess.h"
 #include "app/BatchExport.h"
-#include "app/CardDocument.h"
+#include "document/CardPicture.h"
+#include "document/CardDocument.h"
 #include "graphics/Jpeg.h"
 #include "objects/CardObjects.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 // Helpers for the batch-mode tests: runs the program as a real process and builds small card documents.
 #pragma once
-#include "app/Companion.h"
-#include "objects/Shapes.h"
+#include "document/Companion.h"
+#include "objects/shapes/Shapes.h"
 #include "surface/ClassRegistry.h"
 #include "surface/CardPanel.h"
 #include <QProcess>

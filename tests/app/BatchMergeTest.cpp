@@ -1,8 +1,8 @@
 // Tests of the --merge batch mode run as a real process: each record's name on its card, copies, problems with their lines, vector QR codes.
 #include "BatchExportTestProcess.h"
 #include "objects/CardObjects.h"
-#include "objects/CardTextLabel.h"
-#include "objects/QrCodeObject.h"
+#include "objects/text/CardTextLabel.h"
+#include "objects/qrcode/QrCodeObject.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The main window as a desktop program: save questions with Cancel, Exit, the Edit menu, the status bar,
 // the title's mark, the configuration report and the About box's word size.
-#include "MainWindowFixture.h"
-#include "app/AboutBox.h"
+#include "window/MainWindowFixture.h"
+#include "window/AboutBox.h"
 #include "platform/Help.h"
 #include "platform/HelpWindow.h"
 #include "printing/ConfigurationReport.h"
 #include "support/TestSupport.h"
-#include "objects/LineShape.h"
+#include "objects/shapes/LineShape.h"
 #include "surface/BackgroundArtDialog.h"
 #include "surface/SelectionFrame.h"
 #include <QAction>

@@ -1,8 +1,8 @@
 // Picture export from the main window: dialogs, pixels, border, zoom, rotation, JPEG fidelity and failures.
 #include "BatchExportTestProcess.h"
-#include "MainWindowFixture.h"
+#include "window/MainWindowFixture.h"
 #include "graphics/Jpeg.h"
-#include "app/ExportOptionsDialog.h"
+#include "window/ExportOptionsDialog.h"
 #include "support/TestSupport.h"
 #include "surface/SelectionFrame.h"
 #include <QImage>

@@ -1,10 +1,11 @@
 // The --resave batch mode as a real process: byte-identical round trips and the error with its byte offset.
 #include "BatchExportTestProcess.h"
 #include "app/BatchExport.h"
+#include "document/CardPicture.h"
 #include <QCoreApplication>
 #include "objects/CardObjects.h"
-#include "objects/TextLabelBase.h"
-#include "objects/MultiLineLabelBase.h"
+#include "objects/text/TextLabelBase.h"
+#include "objects/text/MultiLineLabelBase.h"
 #include "support/TestSupport.h"
 
 using namespace batchtest;

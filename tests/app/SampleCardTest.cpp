@@ -1,8 +1,8 @@
 // The shipped sample card: it loads without error, holds its objects and is opened at the first start.
-#include "MainWindowFixture.h"
+#include "window/MainWindowFixture.h"
 #include "app/BatchExport.h"
-#include "app/CardDocument.h"
-#include "app/Companion.h"
+#include "document/CardDocument.h"
+#include "document/Companion.h"
 #include "support/TestSupport.h"
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // Card description files with the real object kinds: building, resolution, personal lines, writing and round trips.
 #include "objects/CardObjects.h"
-#include "objects/CardShape.h"
-#include "objects/CardTextLabel.h"
-#include "objects/LineShape.h"
+#include "objects/shapes/CardShape.h"
+#include "objects/text/CardTextLabel.h"
+#include "objects/shapes/LineShape.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
 #include "support/TestSupport.h"

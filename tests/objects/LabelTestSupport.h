@@ -1,7 +1,7 @@
 // Shared set-up of the text object tests: fonts, registration, a card panel and menu captions.
 #pragma once
-#include "objects/TextObjects.h"
-#include "objects/TextObjectsUi.h"
+#include "objects/text/TextObjects.h"
+#include "objects/text/TextObjectsUi.h"
 #include "platform/Fonts.h"
 #include "surface/CardPanel.h"
 #include "surface/ObjectFiler.h"

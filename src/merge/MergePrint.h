@@ -1,0 +1,104 @@
+// Printing a merge: one card per record (or several copies of each), the card's placeholders and personal values taking each record's values.
+#pragma once
+#include "objects/qrcode/QrSymbol.h"
+#include "merge/MergeSource.h"
+#include "printing/SheetJob.h"
+#include <QPointer>
+#include <QRect>
+#include <vector>
+
+class TGBaseLabel;
+class TGBasePanel;
+class TGQRCode;
+
+// The objects of a card that show a record: card text labels whose caption is a placeholder ("<Name>")
+// or equals one of the panel's personal values (set from the "Personal Information" submenu), and QR
+// codes carrying the personal vCard. Apply gives them a record's values quietly (no change is reported
+// to the document); the destructor, or Restore, gives every object its own caption and box back.
+class MergeBinding {
+public:
+    explicit MergeBinding(TGBasePanel& panel);
+    ~MergeBinding();
+    MergeBinding(const MergeBinding&) = delete;
+    MergeBinding& operator=(const MergeBinding&) = delete;
+
+    // Field values in PersonalFields order.
+    void Apply(const QStringList& values);
+    void Restore();
+
+    int LabelCount() const { return int(m_labels.size()); }
+    int CodeCount() const { return int(m_codes.size()); }
+    // The field a label takes, or -1 when it shows no record.
+    static int FieldOfLabel(const TGBaseLabel& label, const QStringList& personal);
+    // A value as a single-line caption: line breaks become ", ".
+    static QString SingleLine(const QString& value);
+    // The QR codes that carry the record.
+    std::vector<TGQRCode*> Codes() const;
+
+private:
+    struct BoundLabel {
+        QPointer<TGBaseLabel> Label;
+        int Field = -1;
+        QString Caption;
+        QRect Bounds;
+    };
+    void SetCaptionQuietly(TGBaseLabel& label, const QString& caption, const QRect& bounds);
+
+    TGBasePanel& m_panel;
+    std::vector<BoundLabel> m_labels;
+    std::vector<QPointer<TGQRCode>> m_codes;
+    bool m_applied = false;
+};
+
+// The cards of a merge in order: every record `copies` times, through the mapping.
+class MergeCards {
+public:
+    MergeCards(MergeSource& source, MergeMapping mapping, int copies);
+    // Whether another card follows (reads ahead one record).
+    bool More();
+    // The next card's field values; empty values once there is none.
+    QStringList Take();
+    int CardsTaken() const { return m_taken; }
+    // The line the last taken card's record starts on, and whether that card was the record's first copy.
+    int CurrentLine() const { return m_line; }
+    bool FirstCopy() const { return m_copiesLeft == m_copies - 1; }
+
+private:
+    MergeSource& m_source;
+    MergeMapping m_mapping;
+    int m_copies;
+    int m_copiesLeft = 0;
+    QStringList m_current;
+    int m_line = 0;
+    int m_nextLine = 0;
+    int m_taken = 0;
+};
+
+namespace MergePrint {
+
+constexpr int kMaxCopies = 999;
+
+// Sheets needed for `records` records with `copies` copies each on sheets of `perSheet` selected positions.
+int SheetsFor(qint64 records, int copies, int perSheet);
+
+// What a merge job needs besides the sheet settings.
+struct MergeJob {
+    MergeSource* Source = nullptr;
+    MergeMapping Mapping;
+    int Copies = 1;
+    int Records = 0;   // records the source holds (from CountRecords)
+};
+
+// Prepares sheet settings for a merge: its sheets, every sheet printed on its own.
+SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge);
+
+// Connects a sheet job to the merge: the job asks the cards whether more follow and gives each card its
+// record before the card's objects print. A record whose QR code content does not fit is added to
+// `problems` (the card then shows the reason in place of the code). The binding, the cards and the
+// list must live as long as the job runs.
+void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems);
+
+// The problem text of a record whose QR code content is too long.
+QString CodeTooLongText(TQRLevel level);
+
+} // namespace MergePrint

@@ -1,0 +1,38 @@
+// VCardReader: contacts of vCard 2.1, 3.0 and 4.0 files as merge records of the personal-information fields.
+#pragma once
+#include "merge/MergeSource.h"
+
+// Every BEGIN:VCARD ... END:VCARD block is one record whose columns are the fields of PersonalFields
+// (named by their labels), so the default mapping fills each field. Folded lines are joined, groups
+// ("item1.TEL") dropped, escapes undone. Name: FN, else the parts of N; Company: ORG's parts; Title;
+// address lines from the first (or work, or preferred) ADR: street, then locality, region and postal
+// code, then country; phones from TEL by type: voice (work first) to Phone 1, cell (or a second voice)
+// to Phone 2, fax to Fax; the first (or preferred) EMAIL and URL. A card that is not ended, or exceeds
+// the size limit, is left out; lines outside cards and lines without a colon are reported.
+class VCardReader : public MergeReader {
+public:
+    static constexpr qsizetype kMaxLineChars = 64 * 1024;
+    static constexpr int kMaxCardLines = 2000;
+
+    void Start(MergeText& text, std::vector<MergeProblem>& problems) override;
+    bool Next(MergeText& text, MergeRecord& record, std::vector<MergeProblem>& problems) override;
+    QStringList Columns() const override;
+
+    // One content line: "group.NAME;param=a,b;flag:value" split into its parts (name upper case, type
+    // parameters lower case).
+    struct Property {
+        QString Name;
+        QStringList Types;   // TYPE values and bare parameters ("work", "voice", "pref")
+        QString Value;       // still escaped
+        bool Preferred() const;
+    };
+    static bool ParseLine(const QString& line, Property& property);
+    // A text value with its escapes undone (\n, \N, \, \; \\).
+    static QString Unescape(const QString& value);
+    // A structured value (N, ADR, ORG) split at unescaped semicolons, each part unescaped.
+    static QStringList SplitComponents(const QString& value);
+
+private:
+    // The next unfolded line, with the line it started on; false at the end.
+    bool ReadLogicalLine(MergeText& text, QString& line, int& lineNumber, bool& truncated);
+};

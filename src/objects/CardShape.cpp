@@ -1,4 +1,0 @@
-// TBCShapes: the shape the card panel's rectangle, ellipse and rounded-rectangle tools create.
-#include "objects/CardShape.h"
-
-TBCShapes::TBCShapes(QObject* owner) : TGLabelShapes(owner) {}

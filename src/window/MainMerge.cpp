@@ -1,0 +1,88 @@
+// TMainScreen's "Print Merge..." command: one card per record of a CSV or vCard file, to the printer or a PDF file.
+#include "window/MainWindow.h"
+#include "window/MergeDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/Placement.h"
+#include "printing/PrintStatusWindow.h"
+#include "report/ReportPrinter.h"
+#include "surface/CardPanel.h"
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kProblemsShown = 20;
+
+// Tells the user what the merge met: records left out or read in part, codes that did not fit.
+void ReportProblems(const MergeSource& source, const std::vector<MergeProblem>& late, QWidget* parent)
+{
+    std::vector<MergeProblem> all = source.Problems();
+    all.insert(all.end(), late.begin(), late.end());
+    if (all.empty())
+        return;
+    QStringList lines;
+    for (size_t i = 0; i < all.size() && i < size_t(kProblemsShown); ++i)
+        lines << MergeSource::Describe(all[i]);
+    const int total = source.ProblemCount() + int(late.size());
+    if (total > int(lines.size()))
+        lines << QStringLiteral("... and %1 more").arg(total - int(lines.size()));
+    Dialogs::Information(QStringLiteral("Some records could not be printed as they are:\r\n") + lines.join(QStringLiteral("\r\n")),
+                         parent);
+}
+
+} // namespace
+
+void TMainScreen::mnuPrintMergeClick()
+{
+    if (m_printJobRunning)
+        return;
+    const float zoom = BusinessCardPanel->ZoomFactor();
+    BusinessCardPanel->SetZoom(1.0f);
+    const auto restoreZoom = qScopeGuard([this, zoom] { BusinessCardPanel->SetZoom(zoom); });
+    BusinessCardPanel->SetPreviewing(false);
+
+    SheetJobSettings base;
+    base.Layout = Layout;
+    base.Nudges = Nudges;
+    base.Selection = CardSelection();
+    base.BackgroundFile = BackgroundFileName;
+    base.ToPrinter = true;
+    TPrintMergeDialog dialog(*BusinessCardPanel, base, this);
+    Placement::PlaceDialog(dialog);
+    const int result = RunDialog(dialog);
+    if ((result != TPrintMergeDialog::PrintResult && result != TPrintMergeDialog::PdfResult) || !dialog.Source())
+        return;
+
+    TReportPrinter& printer = ReportPrinter();
+    const QString previousOutput = printer.OutputFileName;
+    const auto restoreOutput = qScopeGuard([&printer, previousOutput] { printer.OutputFileName = previousOutput; });
+    if (result == TPrintMergeDialog::PdfResult) {
+        FileDialogOptions options;
+        options.title = QStringLiteral("Print Merge to PDF");
+        options.filter = QStringLiteral("PDF files (*.pdf)");
+        options.defaultSuffix = QStringLiteral("pdf");
+        options.fileName = QFileInfo(dialog.SourcePath()).completeBaseName() + QStringLiteral(".pdf");
+        const std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
+        if (!path || path->isEmpty())
+            return;
+        printer.OutputFileName = *path;
+    } else {
+        printer.OutputFileName.clear();
+    }
+    printer.SetPaperSize(Layout.Papersize);
+    printer.SetCopies(1);
+
+    m_printJobRunning = true;
+    const auto done = qScopeGuard([this] { m_printJobRunning = false; });
+    const MergePrint::MergeJob merge = dialog.Job();
+    std::vector<MergeProblem> late;
+    {
+        MergeBinding binding(*BusinessCardPanel);
+        MergeCards cards(*merge.Source, merge.Mapping, merge.Copies);
+        TLabelPrinter status(*BusinessCardPanel, printer, MergePrint::Settings(base, merge));
+        MergePrint::Connect(status.Job(), cards, binding, late);
+        Placement::Centre(status);
+        RunDialog(status);
+    }
+    ReportProblems(*merge.Source, late, this);
+}

@@ -1,0 +1,261 @@
+// TMainScreen's sheet printing commands: print, print to PDF, preview, outline test page, printer setup and fine tuning.
+#include "window/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Placement.h"
+#include "printing/PreviewWindow.h"
+#include "printing/FineTuneDialog.h"
+#include "printing/PrintStatusWindow.h"
+#include "printing/PositionChooser.h"
+#include "printing/SheetGeometry.h"
+#include "printing/BottomMarginWarning.h"
+#include "report/FilePreview.h"
+#include "report/ReportFiler.h"
+#include "report/ReportPrinter.h"
+#include "surface/CardPanel.h"
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <exception>
+
+namespace {
+
+// The panel prints at zoom 1; its zoom is restored however the job ends.
+class PanelAtZoomOne {
+public:
+    explicit PanelAtZoomOne(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
+    {
+        m_panel.SetZoom(1.0f);
+        QApplication::processEvents();
+    }
+    ~PanelAtZoomOne() { m_panel.SetZoom(m_zoom); }
+    PanelAtZoomOne(const PanelAtZoomOne&) = delete;
+    PanelAtZoomOne& operator=(const PanelAtZoomOne&) = delete;
+
+private:
+    TGBusinessCardPanel32& m_panel;
+    float m_zoom;
+};
+
+} // namespace
+
+TReportPrinter& TMainScreen::ReportPrinter()
+{
+    if (!m_reportPrinter) {
+        m_reportPrinter = new TReportPrinter(this);
+        m_reportPrinter->Title = QStringLiteral("Kestrion");
+        m_reportPrinter->SetPaperSize(Layout.Papersize);
+    }
+    return *m_reportPrinter;
+}
+
+PositionSelection TMainScreen::CardSelection() const
+{
+    PositionSelection selection(int(SelectedCards.size()), false);
+    for (int i = 0; i < int(SelectedCards.size()); ++i)
+        selection.Set(i, SelectedCards[size_t(i)]);
+    selection.Resize(SheetGeometry(Layout).PositionCount());
+    return selection;
+}
+
+bool TMainScreen::DoPageSetup()
+{
+    PositionSelection selection = CardSelection();
+    TSelectSpecificLabels chooser(Layout, selection, &ReportPrinter(), this);
+    Placement::PlaceDialog(chooser);
+    if (RunDialog(chooser) != QDialog::Accepted)
+        return false;
+    // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
+    // Positions beyond this layout's keep the user's earlier choice for a later layout that has them.
+    selection = chooser.Selection();
+    if (SelectedCards.size() < size_t(selection.Count()))
+        SelectedCards.resize(size_t(selection.Count()), true);
+    for (int i = 0; i < selection.Count(); ++i)
+        SelectedCards[size_t(i)] = selection.IsSelected(i);
+    return true;
+}
+
+void TMainScreen::mnuPrintClick()
+{
+    if (!RefreshPrinterState()) {
+        PrintWithoutPrinter();
+        return;
+    }
+    PrintToPrinter = true;
+    ReportPrinter().OutputFileName.clear();
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    BusinessCardPanel->SetPreviewing(false);
+    OutlineOnly = false;
+    if (!DoPageSetup())
+        return;
+    QApplication::processEvents();
+    const double bottom = ReportPrinter().BottomWaste();
+    if (ShowBottomMarginWarning && NeedsBottomMarginWarning(Layout, CardSelection(), bottom)) {
+        TWarnBottomMargin warning(this);
+        Placement::PlaceDialog(warning);
+        warning.SetMargins(bottom, bottom - 0.5);
+        const bool goOn = RunDialog(warning) == QDialog::Accepted;
+        if (warning.DontShowCheck->isChecked()) {
+            ShowBottomMarginWarning = false;
+            WritePreferences([this] { SavePreferences(); });
+        }
+        if (!goOn)
+            return;
+    }
+    DoPrint();
+}
+
+void TMainScreen::mnuPrintToPdfClick()
+{
+    PrintToPrinter = true;
+    BusinessCardPanel->SetPreviewing(false);
+    OutlineOnly = false;
+    if (!DoPageSetup())
+        return;
+    const std::optional<QString> path = ChoosePdfFile();
+    if (!path) {
+        ReportPrinter().SetCopies(1);
+        return;
+    }
+    PrintToPdf(*path);
+}
+
+// With no printer the print command makes a PDF: the same positions and sheets, into a file.
+void TMainScreen::PrintWithoutPrinter()
+{
+    ShowStatusMessage(QStringLiteral("No printer installed: printing to a PDF file"));
+    mnuPrintToPdfClick();
+}
+
+std::optional<QString> TMainScreen::ChoosePdfFile()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Print to PDF");
+    options.filter = QStringLiteral("PDF files (*.pdf)");
+    options.defaultSuffix = QStringLiteral("pdf");
+    options.fileName = CurrentFileName.isEmpty() ? QStringLiteral("BusinessCards.pdf")
+                                                 : QFileInfo(CurrentFileName).completeBaseName() + QStringLiteral(".pdf");
+    std::optional<QString> path = Dialogs::Get().SaveFile(this, options);
+    if (path && path->isEmpty())
+        path.reset();
+    return path;
+}
+
+void TMainScreen::PrintToPdf(const QString& path)
+{
+    // A PDF job is the printer job on a report whose output is the file: sheets come from the chooser.
+    TReportPrinter& printer = ReportPrinter();
+    const QString previous = printer.OutputFileName;
+    printer.OutputFileName = path;
+    const auto restore = qScopeGuard([&printer, previous] { printer.OutputFileName = previous; });
+    PrintToPrinter = true;
+    LastJobFinished = false;
+    DoPrint();
+    if (LastJobFinished)
+        ShowStatusMessage(QStringLiteral("Saved as PDF: ") + path);
+}
+
+void TMainScreen::mnuPreviewClick()
+{
+    PrintToPrinter = false;
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    BusinessCardPanel->SetPreviewing(true);
+    OutlineOnly = false;
+    DoPrint();
+    BusinessCardPanel->SetPreviewing(false);
+}
+
+void TMainScreen::mnuPrintOutlineClick()
+{
+    if (!RefreshPrinterState()) {
+        OutlineOnly = true;
+        if (const auto path = ChoosePdfFile())
+            PrintToPdf(*path);
+        OutlineOnly = false;
+        return;
+    }
+    PrintToPrinter = true;
+    OutlineOnly = true;
+    BusinessCardPanel->SetPreviewing(false);
+    TReportPrinter& printer = ReportPrinter();
+    printer.OutputFileName.clear();
+    printer.SetPaperSize(Layout.Papersize);
+    const bool confirmed = PrintDialogRunner ? PrintDialogRunner(printer) : printer.PrintDialog(this);
+    if (confirmed)
+        DoPrint();
+    OutlineOnly = false;
+}
+
+void TMainScreen::mnuPrinterSetupClick()
+{
+    if (!RefreshPrinterState())
+        return;
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    ReportPrinter().PrinterSetupDialog(this);
+}
+
+void TMainScreen::mnuPrinterFineTuningClick()
+{
+    TPrintFineTune dialog(Nudges, this);
+    Placement::PlaceDialog(dialog);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    Nudges = dialog.Values();
+    WritePreferences([this] { SavePreferences(); });
+}
+
+void TMainScreen::DoPrint()
+{
+    // Pending events run while cards print, so a second print command could arrive: one job at a time.
+    if (m_printJobRunning)
+        return;
+    m_printJobRunning = true;
+    const auto done = qScopeGuard([this] { m_printJobRunning = false; });
+    PanelAtZoomOne zoom(*BusinessCardPanel);
+
+    SheetJobSettings settings;
+    settings.Layout = Layout;
+    settings.Nudges = Nudges;
+    settings.Selection = CardSelection();
+    settings.BackgroundFile = BackgroundFileName;
+    settings.Sheets = ReportPrinter().Copies();
+    settings.ToPrinter = PrintToPrinter;
+    settings.OutlineOnly = OutlineOnly;
+    ReportPrinter().SetCopies(1);
+
+    QByteArray recorded;
+    QBuffer stream(&recorded);
+    TReportFiler filer;
+    filer.Title = QStringLiteral("Kestrion");
+    if (!PrintToPrinter) {
+        stream.open(QIODevice::WriteOnly);
+        filer.Stream = &stream;
+    }
+    TBaseReport& report = PrintToPrinter ? static_cast<TBaseReport&>(ReportPrinter()) : filer;
+
+    bool aborted = false;
+    {
+        TLabelPrinter status(*BusinessCardPanel, report, settings);
+        Placement::Centre(status);
+        RunDialog(status);
+        aborted = status.Aborted() || !status.JobFinished() || status.Failed();
+    }
+    LastJobFinished = !aborted;
+    if (PrintToPrinter || aborted)
+        return;
+
+    stream.close();
+    LastPreviewStream = recorded;
+    TPreviewForm preview(this);
+    Placement::PlaceDialog(preview);
+    try {
+        preview.SetSource(recorded);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), this);
+        return;
+    }
+    preview.setWindowTitle(QStringLiteral("Preview Business Cards"));
+    LastPreviewPages = preview.FilePreview1->Pages();
+    RunDialog(preview);
+}

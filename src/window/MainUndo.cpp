@@ -1,0 +1,103 @@
+// TMainScreen: the undo history of the open card, its Edit menu items and tool buttons, and the window's part of a snapshot.
+#include "window/MainWindow.h"
+#include "window/UndoController.h"
+#include "surface/CardPanel.h"
+#include <QBoxLayout>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+
+// Bumped when the packed card state changes shape; a snapshot is never stored, so this only guards reading.
+constexpr qint32 kCardStateVersion = 1;
+
+} // namespace
+
+void TMainScreen::SetUpUndo()
+{
+    TUndoController::Hooks hooks;
+    hooks.cardState = [this] { return PackCardState(); };
+    hooks.restoreCardState = [this](const QByteArray& state) { RestoreCardState(state); };
+    hooks.setChanged = [this](bool changed) { SetChangesMade(changed); };
+    hooks.busy = [this] { return Loading; };
+    m_undo = new TUndoController(*BusinessCardPanel, std::move(hooks), this);
+    AddUndoToEditMenu();
+    AddUndoToToolBar();
+    for (QAction* top : menuBar()->actions())
+        m_undo->WatchMenu(top->menu());
+    m_undo->WatchMenu(BusinessCardPanel->ContextMenu());
+}
+
+// New, Open and Revert start a new history.
+void TMainScreen::ResetUndo()
+{
+    if (m_undo)
+        m_undo->Reset();
+}
+
+void TMainScreen::AddUndoToEditMenu()
+{
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || top->text() != QStringLiteral("&Edit"))
+            continue;
+        QAction* first = menu->actions().value(0);
+        menu->insertAction(first, m_undo->UndoAction());
+        menu->insertAction(first, m_undo->RedoAction());
+        menu->insertSeparator(first);
+        return;
+    }
+}
+
+void TMainScreen::AddUndoToToolBar()
+{
+    QWidget* bar = findChild<QWidget*>(QStringLiteral("Panel2"));
+    auto* layout = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    if (!layout)
+        return;
+    for (QAction* action : {m_undo->UndoAction(), m_undo->RedoAction()}) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->insertWidget(layout->count() - 1, button);
+    }
+}
+
+QByteArray TMainScreen::PackCardState() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kCardStateVersion << BackgroundFileName << BusinessCardPanel->VerticalCard() << Layout.Height
+        << Layout.Width << Layout.Across << Layout.Down << Layout.TopMargin << Layout.LeftMargin << Layout.HPitch
+        << Layout.VPitch << Layout.PredefLayout << Layout.Papersize << Layout.UseMM << Layout.UsePortrait;
+    return bytes;
+}
+
+void TMainScreen::RestoreCardState(const QByteArray& state)
+{
+    if (state == PackCardState())
+        return;
+    QDataStream in(state);
+    qint32 version = 0;
+    QString background;
+    bool vertical = false;
+    TCardLayout layout;
+    in >> version >> background >> vertical >> layout.Height >> layout.Width >> layout.Across >> layout.Down
+        >> layout.TopMargin >> layout.LeftMargin >> layout.HPitch >> layout.VPitch >> layout.PredefLayout
+        >> layout.Papersize >> layout.UseMM >> layout.UsePortrait;
+    if (version != kCardStateVersion || in.status() != QDataStream::Ok)
+        return;
+    const bool wasLoading = Loading;
+    Loading = true;
+    Layout = layout;
+    BackgroundFileName = background;
+    if (background.isEmpty())
+        BusinessCardPanel->ClearColorPicture();
+    SetCardOrientation(vertical);
+    Loading = wasLoading;
+}
