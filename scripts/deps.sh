@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-liberation fonts-wine fonts-urw-base35 fonts-opensymbol
   xvfb xauth poppler-utils
   libqrencode-dev zbar-tools
-  desktop-file-utils appstream
+  desktop-file-utils appstream ccache
 )
 PACKAGES+=("$@")
 missing=()
