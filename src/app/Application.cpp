@@ -98,8 +98,7 @@ int RunKestrion(int argc, char** argv)
 {
     const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
     if (!cl.error.isEmpty()) {
-        PrintError(cl.error);
-        std::fputs(qPrintable(CommandLineUsage()), stderr);
+        PrintError(cl.error + QStringLiteral(" (see kestrion --help)"));
         return kExitBadArguments;
     }
     if (cl.mode == CommandLine::Mode::Help) {
