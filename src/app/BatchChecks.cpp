@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +49,14 @@ void CardDescription(const QString& path)
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
             Fail(QStringLiteral("%1: not a card description file").arg(path));
     }
+}
+
+void QuietQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
 }
 
 void OutputFolder(const QString& path)

@@ -13,4 +13,8 @@ void CardDescription(const QString& path);
 // A file to write: its folder exists and is a folder.
 void OutputFolder(const QString& path);
 
+// Keeps Qt's own debug messages and warnings (a missing runtime folder, a painter that cannot start) off
+// standard error: a batch mode says what went wrong in its own one line.
+void QuietQtMessages();
+
 } // namespace BatchChecks

@@ -11,6 +11,7 @@
 #include "printing/SheetGeometry.h"
 #include "surface/CardPanel.h"
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <stdexcept>
 
@@ -103,14 +104,19 @@ MergeMapping MappingWithChoices(MergeSource& source, const QStringList& choices)
                 return i;
         return -1;
     };
-    // Columns named in the choices settle whether the first row names the columns.
+    // Columns named in the choices settle whether the first row names the columns: "Column 2" that the first
+    // row does not hold makes it data.
+    static const QRegularExpression numbered(QStringLiteral("^\\s*column\\s+\\d+\\s*$"), QRegularExpression::CaseInsensitiveOption);
     bool allInFirstRow = !choices.isEmpty();
+    bool numberedColumn = false;
     for (const QString& choice : choices) {
         const QString column = choice.section(QLatin1Char('='), 1);
-        allInFirstRow = allInFirstRow && (column.isEmpty() || find(source.FirstRow(), column) >= 0);
+        const bool inFirstRow = column.isEmpty() || find(source.FirstRow(), column) >= 0;
+        allInFirstRow = allInFirstRow && inFirstRow;
+        numberedColumn = numberedColumn || (!inFirstRow && numbered.match(column).hasMatch());
     }
-    if (allInFirstRow)
-        source.SetFirstRowIsData(false);
+    if (allInFirstRow || numberedColumn)
+        source.SetFirstRowIsData(numberedColumn);
     MergeMapping mapping = source.DefaultMapping();
     for (const QString& choice : choices) {
         const QString fieldName = choice.section(QLatin1Char('='), 0, 0);

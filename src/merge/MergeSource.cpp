@@ -3,6 +3,7 @@
 #include "merge/CsvReader.h"
 #include "merge/MergeText.h"
 #include "merge/VCardReader.h"
+#include "objects/qrcode/PersonalFields.h"
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -53,8 +54,13 @@ std::unique_ptr<MergeSource> MergeSource::Open(const QString& path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool vcard = suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard") || StartsAsVCard(*file);
     auto source = std::make_unique<MergeSource>(std::move(file), vcard ? Kind::VCard : Kind::Csv);
-    if (!vcard && !MergeMapping::FromColumns(source->Columns()).AnyField())
-        source->SetFirstRowIsData(true);
+    // A first row that names no field but holds an e-mail address, a phone number or a web address is data.
+    if (!vcard && !MergeMapping::FromColumns(source->Columns()).AnyField()) {
+        const MergeMapping guess = MergeMapping::Guess(source->FirstRow());
+        if (guess.ColumnOf(PersonalFields::Email) >= 0 || guess.ColumnOf(PersonalFields::Phone1) >= 0
+            || guess.ColumnOf(PersonalFields::Url) >= 0)
+            source->SetFirstRowIsData(true);
+    }
     return source;
 }
 

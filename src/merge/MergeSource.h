@@ -46,8 +46,8 @@ public:
 
     // Opens a file: ".vcf"/".vcard" or a file starting "BEGIN:VCARD" is a vCard file, anything else CSV.
     // Throws std::runtime_error when it cannot be opened, is empty or holds binary data (a picture, a
-    // document of another program). A CSV file whose first row names no field is read with its first row
-    // as data.
+    // document of another program). A CSV file whose first row names no field but holds an e-mail
+    // address, a phone number or a web address is read with its first row as data.
     static std::unique_ptr<MergeSource> Open(const QString& path);
     MergeSource(std::unique_ptr<QIODevice> device, Kind kind);
     ~MergeSource();
