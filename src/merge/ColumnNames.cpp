@@ -158,6 +158,17 @@ const Entry kNames[] = {
     {"webseite", R::Url, P::Any}, {"webseite1", R::Url, P::Any}, {"internetseite", R::Url, P::Any},
     {"siteweb", R::Url, P::Any}, {"pageweb", R::Url, P::Any}, {"paginaweb", R::Url, P::Any},
     {"sitioweb", R::Url, P::Any},
+    // Another mail program's French and Spanish exports
+    {"nombremostrado", R::FullName, P::Any},
+    {"adresseelectroniqueprincipale", R::Email, P::Any}, {"correoelectronicoprincipal", R::Email, P::Any},
+    {"adresseelectroniquesecondaire", R::EmailOther, P::Other}, {"correoelectronicosecundario", R::EmailOther, P::Other},
+    {"telprofessionnel", R::PhoneWork, P::Work}, {"telpersonnel", R::PhoneHome, P::Home},
+    {"numerodefax", R::Fax, P::Any}, {"numerodemovil", R::PhoneMobile, P::Any},
+    {"adresseprofessionnelle", R::Street, P::Work}, {"villeprofessionnelle", R::City, P::Work},
+    {"codepostalprofessionnel", R::PostalCode, P::Work}, {"paysprofessionnel", R::Country, P::Work},
+    {"direcciondeltrabajo", R::Street, P::Work}, {"ciudaddeltrabajo", R::City, P::Work},
+    {"provinciadeltrabajo", R::Region, P::Work}, {"paisdeltrabajo", R::Country, P::Work},
+    {"puestodetrabajo", R::JobTitle, P::Any},
 };
 
 const QHash<QString, Meaning>& Table()
