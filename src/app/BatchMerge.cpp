@@ -169,7 +169,7 @@ int RunMergePdf(const CommandLine& cl)
         if (outcome.ProblemCount > int(outcome.Problems.size()))
             PrintError(QStringLiteral("%1: %2 more problems").arg(cl.merge).arg(outcome.ProblemCount - int(outcome.Problems.size())));
         if (outcome.BlankRecords > 0)
-            PrintError(QStringLiteral("%1: %2 blank records skipped").arg(cl.merge).arg(outcome.BlankRecords));
+            PrintError(QStringLiteral("%1: blank records skipped: %2").arg(cl.merge).arg(outcome.BlankRecords));
         if (outcome.Records == 0) {
             PrintError(QStringLiteral("%1: no record to print").arg(cl.merge));
             return kExitFailed;

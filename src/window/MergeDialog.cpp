@@ -225,7 +225,7 @@ void TPrintMergeDialog::ShowProblems()
     for (const MergeProblem& problem : m_tooLong)
         ProblemsList->addItem(MergeSource::Describe(problem));
     if (m_source->BlankRecords() > 0)
-        ProblemsList->addItem(QStringLiteral("%1 blank records are passed over").arg(m_source->BlankRecords()));
+        ProblemsList->addItem(QStringLiteral("Blank records passed over: %1").arg(m_source->BlankRecords()));
     ProblemsList->setVisible(ProblemsList->count() > 0);
 }
 

@@ -232,7 +232,7 @@ TEST_F(BatchMergeQrTest, ARecordTooLongForItsCodeIsLeftOutAndNamed)
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral(
         "long.csv: line 4: Long Person: the contact is too long for the QR code at level M (record left out)")))
         << run.stdErr.toStdString();
-    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("long.csv: 1 blank records skipped"))) << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("long.csv: blank records skipped: 1"))) << run.stdErr.toStdString();
     const QString text = PageText(pdf, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Ada")));
     EXPECT_TRUE(text.contains(QStringLiteral("Grace")));

@@ -95,7 +95,7 @@ TEST_F(MergeDialogTest, ComposedFieldsFirstRowAsDataAndRecordsTooLongForTheCode)
     for (int i = 0; i < dialog.ProblemsList->count(); ++i)
         listed << dialog.ProblemsList->item(i)->text();
     EXPECT_EQ(listed, QStringList({"line 4: Long Person: the contact is too long for the QR code at level M (record left out)",
-                                   "1 blank records are passed over"}));
+                                   "Blank records passed over: 1"}));
     // Printing asks: No keeps the dialog open, Yes prints the others.
     int result = -1;
     QObject::connect(&dialog, &QDialog::finished, [&result](int r) { result = r; });
