@@ -20,6 +20,7 @@ enum class Role {
     JobTitle,
     Company,
     Street,
+    HouseNumber,        // "Hausnummer": follows the street
     Street2,
     Street3,
     City,

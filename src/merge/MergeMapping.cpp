@@ -145,9 +145,16 @@ MergeMapping MergeMapping::FromColumns(const QStringList& names)
     }
     AddSingles(ways[Company], c.All(Role::Company));
     AddSingles(ways[Title], c.All(Role::JobTitle));
-    AddAddress(ways[Address1], c, {{Role::Street, ""}, {Role::Street2, ", "}, {Role::Street3, ", "}});
+    AddAddress(ways[Address1], c,
+               {{Role::Street, ""}, {Role::HouseNumber, " "}, {Role::Street2, ", "}, {Role::Street3, ", "}});
     AddSingles(ways[Address1], c.All(Role::WholeAddress));
-    AddAddress(ways[Address2], c, {{Role::City, ""}, {Role::Region, ", "}, {Role::PostalCode, " "}});
+    // A file that puts the postal code before the town ("PLZ;Ort") writes it first: "10115 Berlin".
+    const int city = c.First(Role::City);
+    const int postal = c.First(Role::PostalCode);
+    if (postal >= 0 && city >= 0 && postal < city)
+        AddAddress(ways[Address2], c, {{Role::PostalCode, ""}, {Role::City, " "}, {Role::Region, ", "}});
+    else
+        AddAddress(ways[Address2], c, {{Role::City, ""}, {Role::Region, ", "}, {Role::PostalCode, " "}});
     AddAddress(ways[Address3], c, {{Role::Country, ""}});
     for (Role role : {Role::PhoneWork, Role::Phone, Role::PhoneHome, Role::PhoneOther})
         AddSingles(ways[Phone1], c.All(role));

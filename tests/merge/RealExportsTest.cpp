@@ -68,6 +68,10 @@ const ExportCase kCases[] = {
     {"European spreadsheet: semicolons, Windows-1252, rows of bare separators at the end",
      Latin("Name;Firma;Telefon\r\nJürgen Müller;Müller & Söhne GmbH;030 123456\r\n;;\r\n;;\r\n"), kCsv,
      {"Jürgen Müller|Müller & Söhne GmbH|||||030 123456|||"}, 2},
+    {"German address list: street and house number, the postal code before the town as the columns have it",
+     Latin("Vorname;Nachname;Firma;Straße;Hausnummer;PLZ;Ort;Telefon;Handy;E-Mail\r\n"
+           "Jürgen;Müller;ACME GmbH;Hauptstraße;5a;10115;Berlin;030 1;0170 2;jm@acme.example\r\n"),
+     kCsv, {"Jürgen Müller|ACME GmbH||Hauptstraße 5a|10115 Berlin||030 1|0170 2|jm@acme.example|"}},
     {"spreadsheet \"Unicode text\": UTF-16 LE with mark, tabs",
      Utf16(QStringLiteral("Name\tCompany\tE-mail\r\nZoë Ærø\tFjord AS\tzoe@fjord.no\r\n"), QStringEncoder::Utf16LE, "\xFF\xFE"),
      kCsv, {"Zoë Ærø|Fjord AS|||||||zoe@fjord.no|"}},
