@@ -1,18 +1,17 @@
-// Shared body of the merge source fuzz targets: every record read twice (count, then read) and mapped.
+// Shared body of the merge source fuzz targets: dialect detection, both header choices, every record read twice (count, then read) and mapped.
 #pragma once
 #include "merge/MergeSource.h"
+#include "merge/VCardReader.h"
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
 
-inline void FuzzMergeSource(const std::uint8_t* data, std::size_t size, MergeSource::Kind kind)
+inline void ReadTwice(MergeSource& source)
 {
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(reinterpret_cast<const char*>(data), qsizetype(size));
-    buffer->open(QIODevice::ReadOnly);
-    MergeSource source(std::move(buffer), kind);
+    const MergeMapping mapping = source.DefaultMapping();
+    source.SetMapping(mapping);
+    (void)mapping.UnusedColumns(int(source.Columns().size()));
     const int count = source.CountRecords();
-    const MergeMapping mapping = MergeMapping::FromColumns(source.Columns());
     MergeRecord record;
     int again = 0;
     while (source.Next(record)) {
@@ -21,4 +20,20 @@ inline void FuzzMergeSource(const std::uint8_t* data, std::size_t size, MergeSou
     }
     if (again != count)
         __builtin_trap();   // reading is repeatable
+}
+
+inline void FuzzMergeSource(const std::uint8_t* data, std::size_t size, MergeSource::Kind kind)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(reinterpret_cast<const char*>(data), qsizetype(size));
+    buffer->open(QIODevice::ReadOnly);
+    MergeSource source(std::move(buffer), kind);
+    ReadTwice(source);
+    if (kind == MergeSource::Kind::Csv) {
+        source.SetFirstRowIsData(true);
+        ReadTwice(source);
+    } else {
+        (void)VCardReader::DecodeQuotedPrintable(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                                 QStringLiteral("utf-8"));
+    }
 }

@@ -1,4 +1,4 @@
-// Fuzz target: CSV merge sources (encodings, quotes, line breaks, limits).
+// Fuzz target: CSV merge sources (encodings, separators and sep= lines, header or data first row, quotes, line breaks, limits).
 #include "MergeFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,4 +1,4 @@
-// Fuzz target: vCard merge sources (folding, parameters, escapes, structured values, limits).
+// Fuzz target: vCard merge sources (folding, quoted-printable soft breaks and character sets, skipped long properties, parameters, escapes, structured values, limits).
 #include "MergeFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,5 +1,6 @@
 // Start-up of the program: command line, single instance, main window or batch modes.
 #include "app/Application.h"
+#include "app/BatchChecks.h"
 #include "app/BatchDialogs.h"
 #include "app/BatchExport.h"
 #include "app/BatchMerge.h"
@@ -98,8 +99,7 @@ int RunKestrion(int argc, char** argv)
 {
     const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
     if (!cl.error.isEmpty()) {
-        PrintError(cl.error);
-        std::fputs(qPrintable(CommandLineUsage()), stderr);
+        PrintError(cl.error + QStringLiteral(" (see kestrion --help)"));
         return kExitBadArguments;
     }
     if (cl.mode == CommandLine::Mode::Help) {
@@ -108,6 +108,8 @@ int RunKestrion(int argc, char** argv)
     }
     if (cl.IsBatch() && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (cl.IsBatch() && cl.mode != CommandLine::Mode::Demo)
+        BatchChecks::QuietQtMessages();
 
     TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrion"));

@@ -1,5 +1,6 @@
 // The batch modes --export (the card as a picture) and --resave (the document read and written again).
 #include "app/BatchExport.h"
+#include "app/BatchChecks.h"
 #include "app/CommandLine.h"
 #include "document/CardDocument.h"
 #include "document/CardPicture.h"
@@ -33,6 +34,8 @@ int RunExport(const CommandLine& cl)
         return kExitBadArguments;
     }
     try {
+        BatchChecks::OutputFolder(cl.output);
+        BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         CardPicture::Write(CardPicture::RenderAtResolution(*card.panel, cl.border, cl.dpi), cl.output, *format);
     } catch (const std::exception& e) {
@@ -53,6 +56,8 @@ int RunResave(const CommandLine& cl)
         }
     }
     try {
+        BatchChecks::OutputFolder(cl.output);
+        BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         const bool hasCompanion = QFileInfo(CompanionPath(cl.document)).isFile();
         try {

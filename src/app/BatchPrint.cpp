@@ -1,5 +1,6 @@
 // The batch mode --print-pdf: loads a card document offscreen and prints its sheets into a PDF file.
 #include "app/BatchPrint.h"
+#include "app/BatchChecks.h"
 #include "app/BatchExport.h"
 #include "document/CardDocument.h"
 #include "app/CommandLine.h"
@@ -46,6 +47,8 @@ int RunPrintPdf(const CommandLine& cl)
         return kExitBadArguments;
     }
     try {
+        BatchChecks::OutputFolder(cl.output);
+        BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         SheetJobSettings settings;
         settings.Layout = card.layout;

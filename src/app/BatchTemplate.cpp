@@ -1,5 +1,6 @@
 // The batch mode --from-template: a card document made from a template as "New - Select From Templates" makes it.
 #include "app/BatchTemplate.h"
+#include "app/BatchChecks.h"
 #include "app/CommandLine.h"
 #include "document/Companion.h"
 #include "window/MainWindow.h"
@@ -29,8 +30,11 @@ int RunFromTemplate(const CommandLine& cl)
         PrintError(QStringLiteral("%1: the card document must end in .QLF").arg(cl.output));
         return kExitBadArguments;
     }
-    if (!QFileInfo(cl.templateFile).isFile()) {
-        PrintError(QStringLiteral("cannot read %1: no such file").arg(cl.templateFile));
+    try {
+        BatchChecks::CardDescription(cl.templateFile);
+        BatchChecks::OutputFolder(cl.output);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromStdString(e.what()));
         return kExitFailed;
     }
     TCardLayout layout = ReadCardLayout(Profile(ProgramFolder::PreferencesFile()), QStringLiteral("Layout"),
@@ -42,6 +46,10 @@ int RunFromTemplate(const CommandLine& cl)
         background = Templates::Build(panel, cl.templateFile, cl.font);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
+        return kExitFailed;
+    }
+    if (panel.Objects().isEmpty() && background.isEmpty()) {
+        PrintError(QStringLiteral("%1: not a card description file (it describes nothing)").arg(cl.templateFile));
         return kExitFailed;
     }
     layout.UsePortrait = panel.VerticalCard();

@@ -79,6 +79,13 @@ struct Parser {
         }
         if (a == QLatin1String("--merge"))
             return takeValue(a, cl.merge);
+        if (a == QLatin1String("--map")) {
+            QString v;
+            if (!takeValue(a, v) || !v.contains(QLatin1Char('=')))
+                return fail(QStringLiteral("--map needs FIELD=COLUMN"));
+            cl.maps << v;
+            return true;
+        }
         if (a == QLatin1String("--copies"))
             return takeNumber(a, cl.copies, kMaxCopies);
         if (a == QLatin1String("--dpi")) {
@@ -116,8 +123,8 @@ struct Parser {
             return fail(QStringLiteral("--font belongs to --from-template"));
         if ((!cl.merge.isEmpty() || cl.copies != 1) && cl.mode != M::PrintPdf)
             return fail(QStringLiteral("--merge and --copies belong to --print-pdf"));
-        if (cl.copies != 1 && cl.merge.isEmpty())
-            return fail(QStringLiteral("--copies needs --merge"));
+        if ((cl.copies != 1 || !cl.maps.isEmpty()) && cl.merge.isEmpty())
+            return fail(QStringLiteral("--copies and --map need --merge"));
         if (!cl.merge.isEmpty() && (cl.outline || cl.sheets != 1))
             return fail(QStringLiteral("--merge cannot be combined with --sheets or --outline"));
         switch (cl.mode) {
@@ -175,7 +182,7 @@ QString CommandLineUsage()
         "Usage:\n"
         "  kestrion [--home DIR] [FILE.QLF]\n"
         "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
-        "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] FILE.QLF\n"
+        "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] [--map FIELD=COLUMN]... FILE.QLF\n"
         "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"

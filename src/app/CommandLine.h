@@ -16,6 +16,7 @@ struct CommandLine {
     QString font;           // --font NAME (with --from-template)
     QString merge;       // --merge SOURCE (with --print-pdf)
     int copies = 1;      // --copies N (with --merge)
+    QStringList maps;    // --map FIELD=COLUMN, repeatable (with --merge)
     int dpi = 0;            // --dpi N (0: the screen's)
     QString error;       // non-empty when the arguments are bad
 

@@ -3,6 +3,7 @@
 #include "objects/text/CardTextLabel.h"
 #include "objects/qrcode/PersonalFields.h"
 #include "objects/qrcode/QrCodeObject.h"
+#include "objects/qrcode/VCardText.h"
 #include "objects/text/TextObjects.h"
 #include "surface/DesignPanel.h"
 #include "printing/SheetGeometry.h"
@@ -162,6 +163,53 @@ QString CodeTooLongText(TQRLevel level)
     return QStringLiteral("the contact is too long for the QR code at level %1").arg(TGQRCode::LevelLetter(level));
 }
 
+bool FitsQrCode(const QString& text, TQRLevel level)
+{
+    // Bytes the largest symbol holds at each level, less room for the mode and character set headers.
+    static constexpr int kSureBytes[] = {2953 - 8, 2331 - 8, 1663 - 8, 1273 - 8};
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= kSureBytes[qBound(0, int(level), 3)])
+        return true;
+    return QrCode::Encode(utf8, level).Valid();
+}
+
+QString RecordName(const QStringList& fields)
+{
+    for (int f : {PersonalFields::Name, PersonalFields::Company, PersonalFields::Email})
+        if (!fields.value(f).trimmed().isEmpty())
+            return fields.value(f).trimmed();
+    return QStringLiteral("a record without a name");
+}
+
+std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding)
+{
+    std::vector<MergeProblem> found;
+    const std::vector<TGQRCode*> codes = binding.Codes();
+    if (codes.empty())
+        return found;
+    TQRLevel level = qlLow;
+    for (const TGQRCode* code : codes)
+        level = std::max(level, code->Level());
+    source.LeaveOut({});
+    source.Rewind();
+    MergeRecord record;
+    while (source.Next(record)) {
+        const QStringList fields = mapping.Apply(record.Values);
+        if (!FitsQrCode(VCardText::Build(fields), level))
+            found.push_back({record.Line, RecordName(fields) + QStringLiteral(": ") + CodeTooLongText(level), true});
+    }
+    source.Rewind();
+    return found;
+}
+
+void LeaveOut(MergeSource& source, const std::vector<MergeProblem>& problems)
+{
+    std::set<int> lines;
+    for (const MergeProblem& problem : problems)
+        lines.insert(problem.Line);
+    source.LeaveOut(lines);
+}
+
 void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems)
 {
     job.MoreCards = [&cards] { return cards.More(); };
@@ -172,7 +220,7 @@ void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vecto
             return;
         for (const TGQRCode* code : binding.Codes())
             if (!code->ContentFits())
-                problems.push_back({cards.CurrentLine(), CodeTooLongText(code->Level()), false});
+                problems.push_back({cards.CurrentLine(), RecordName(values) + QStringLiteral(": ") + CodeTooLongText(code->Level()), false});
     };
 }
 

@@ -92,13 +92,23 @@ struct MergeJob {
 // Prepares sheet settings for a merge: its sheets, every sheet printed on its own.
 SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge);
 
+// The records whose contact does not fit a QR code of the card that carries it, each named, found before
+// printing (reads the source through; the source's own problems are read again by CountRecords).
+std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding);
+// Leaves the records of `problems` out of the source.
+void LeaveOut(MergeSource& source, const std::vector<MergeProblem>& problems);
+
 // Connects a sheet job to the merge: the job asks the cards whether more follow and gives each card its
-// record before the card's objects print. A record whose QR code content does not fit is added to
-// `problems` (the card then shows the reason in place of the code). The binding, the cards and the
-// list must live as long as the job runs.
+// record before the card's objects print. A record whose QR code content does not fit (one FindTooLong
+// did not leave out) is added to `problems`. The binding, the cards and the list must live as long as
+// the job runs.
 void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems);
 
 // The problem text of a record whose QR code content is too long.
 QString CodeTooLongText(TQRLevel level);
+// Whether a text fits a QR code at a level (texts well inside the largest symbol are not encoded).
+bool FitsQrCode(const QString& text, TQRLevel level);
+// The name a problem gives a record: its name, else its company, else its e-mail address.
+QString RecordName(const QStringList& fields);
 
 } // namespace MergePrint

@@ -1,9 +1,11 @@
-// Merge sources: records read one at a time from a CSV or vCard file, the problems met, and the columns-to-fields mapping.
+// Merge sources: records read one at a time from a CSV or vCard file, and the problems met.
 #pragma once
+#include "merge/MergeMapping.h"
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <vector>
 
 class MergeText;
@@ -31,30 +33,8 @@ public:
     virtual bool Next(MergeText& text, MergeRecord& record, std::vector<MergeProblem>& problems) = 0;
     // The names of the columns the records hold values for.
     virtual QStringList Columns() const = 0;
-};
-
-// Which field of PersonalFields each column fills (-1: none).
-class MergeMapping {
-public:
-    MergeMapping() = default;
-    explicit MergeMapping(std::vector<int> fieldOfColumn) : m_fields(std::move(fieldOfColumn)) {}
-    // The mapping of the column names by their names: case, spaces and punctuation ignored, common
-    // synonyms known ("Full Name", "Organization", "Mobile", "Zip"). Name parts ("First Name",
-    // "Last Name") fill the name only when no column names it whole.
-    static MergeMapping FromColumns(const QStringList& columns);
-    // The field a column name names, or -1; `part` tells a part of the field ("First Name").
-    static int FieldOfColumn(const QString& column, bool* part = nullptr);
-
-    int FieldOf(int column) const;
-    void SetField(int column, int field);
-    int Columns() const { return int(m_fields.size()); }
-    bool AnyField() const;
-    // The eleven field values of a record: the columns of each field joined, in column order (the name's
-    // parts with spaces, others with ", "), empty values left out.
-    QStringList Apply(const QStringList& values) const;
-
-private:
-    std::vector<int> m_fields;
+    // The first row as read (a CSV file's column names even when the row is used as data).
+    virtual QStringList FirstRow() const { return Columns(); }
 };
 
 // A merge source over a file or a device: detects CSV or vCard, reads the records one at a time and keeps
@@ -65,7 +45,9 @@ public:
     static constexpr int kMaxProblemsKept = 1000;
 
     // Opens a file: ".vcf"/".vcard" or a file starting "BEGIN:VCARD" is a vCard file, anything else CSV.
-    // Throws std::runtime_error when it cannot be opened.
+    // Throws std::runtime_error when it cannot be opened, is empty or holds binary data (a picture, a
+    // document of another program). A CSV file whose first row names no field but holds an e-mail
+    // address, a phone number or a web address is read with its first row as data.
     static std::unique_ptr<MergeSource> Open(const QString& path);
     MergeSource(std::unique_ptr<QIODevice> device, Kind kind);
     ~MergeSource();
@@ -73,6 +55,19 @@ public:
     Kind SourceKind() const { return m_kind; }
     QString Encoding() const;
     QStringList Columns() const;
+    // The CSV file's first row is a record, its columns "Column 1", "Column 2", ... (rewinds).
+    void SetFirstRowIsData(bool data);
+    bool FirstRowIsData() const { return m_firstRowIsData; }
+    // The first row's texts: the names it would give the columns.
+    QStringList FirstRow() const;
+    // The columns mapped by their names, or guessed from the first record when the first row is data.
+    MergeMapping DefaultMapping() const;
+    // Records the mapping fills no field of are passed over and counted (BlankRecords); without a mapping,
+    // records of empty values.
+    void SetMapping(const MergeMapping& mapping) { m_mapping = mapping; }
+    int BlankRecords() const { return m_blankRecords; }
+    // Records (by the line they start on) passed over without a word: they were reported already.
+    void LeaveOut(const std::set<int>& lines) { m_leftOut = lines; }
 
     // The next record, or false at the end.
     bool Next(MergeRecord& record);
@@ -89,6 +84,7 @@ public:
 
 private:
     void KeepProblems(std::vector<MergeProblem>& fresh);
+    void MakeReader();
 
     std::unique_ptr<QIODevice> m_device;
     Kind m_kind;
@@ -97,4 +93,8 @@ private:
     std::vector<MergeProblem> m_problems;
     std::vector<MergeProblem> m_scratch;
     int m_problemCount = 0;
+    bool m_firstRowIsData = false;
+    MergeMapping m_mapping;
+    int m_blankRecords = 0;
+    std::set<int> m_leftOut;
 };

@@ -114,3 +114,10 @@ QString MergeText::ReadLine(qsizetype limit, bool* truncated)
         *truncated = cut;
     return line;
 }
+
+void MergeText::Unread(const QString& text)
+{
+    m_buffer = text + m_buffer.mid(m_pos);
+    m_pos = 0;
+    m_line -= int(text.count(QLatin1Char('\n')));
+}

@@ -26,6 +26,9 @@ public:
     // Takes the characters up to the end of the line and the line break; at most `limit` of them are
     // returned (the rest of a longer line is passed over), with `truncated` telling so.
     QString ReadLine(qsizetype limit, bool* truncated = nullptr);
+    // Puts characters taken back in front of the rest (a line read to look at it); line breaks in them
+    // count again.
+    void Unread(const QString& text);
 
 private:
     bool Fill();

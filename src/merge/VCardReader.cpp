@@ -2,6 +2,8 @@
 #include "merge/VCardReader.h"
 #include "objects/qrcode/PersonalFields.h"
 #include "merge/MergeText.h"
+#include "surface/StreamValues.h"
+#include <QStringDecoder>
 #include <array>
 
 namespace {
@@ -18,6 +20,11 @@ QString JoinNonEmpty(const QStringList& parts, const QString& separator)
             kept << part.trimmed();
     return kept.join(separator);
 }
+
+struct Phone {
+    int rank;
+    QString number;
+};
 
 // The values of one card as they are gathered, then turned into the fields.
 class CardFields {
@@ -45,10 +52,9 @@ public:
     QStringList Values()
     {
         m_values[Name] = m_formatted.isEmpty() ? m_structured : m_formatted;
-        if (!m_voices.isEmpty())
-            m_values[Phone1] = m_voices.takeFirst();
-        m_values[Phone2] = !m_cells.isEmpty() ? m_cells.first() : m_voices.value(0);
-        m_values[Fax] = m_faxes.value(0);
+        m_values[Phone1] = Best(m_voices);
+        m_values[Phone2] = Best(m_cells, m_values[Phone1]);
+        m_values[Fax] = Best(m_faxes);
         return QStringList(m_values.begin(), m_values.end());
     }
 
@@ -92,20 +98,29 @@ private:
         if (number.isEmpty())
             return;
         const auto has = [&p](const char* type) { return p.Types.contains(QLatin1String(type)); };
-        QStringList& list = has("fax") ? m_faxes : has("cell") ? m_cells : m_voices;
-        // Work and preferred numbers go first.
-        if (has("work") || p.Preferred())
-            list.prepend(number);
-        else
-            list.append(number);
+        if (has("pager"))
+            return;
+        // Rank: work first, then no stated kind, home, other; a preferred number first within its rank.
+        const int rank = (has("work") ? 0 : has("home") ? 4 : 2) + (p.Preferred() ? 0 : 1);
+        std::vector<Phone>& list = has("fax") ? m_faxes : has("cell") ? m_cells : m_voices;
+        list.push_back({rank, number});
+    }
+
+    static QString Best(const std::vector<Phone>& phones, const QString& other = QString())
+    {
+        const Phone* best = nullptr;
+        for (const Phone& phone : phones)
+            if (phone.number != other && (!best || phone.rank < best->rank))
+                best = &phone;
+        return best ? best->number : QString();
     }
 
     std::array<QString, kMergeCount> m_values;
     QString m_formatted;
     QString m_structured;
-    QStringList m_voices;
-    QStringList m_cells;
-    QStringList m_faxes;
+    std::vector<Phone> m_voices;
+    std::vector<Phone> m_cells;
+    std::vector<Phone> m_faxes;
     bool m_haveAddress = false;
     bool m_addressIsWork = false;
 };
@@ -138,10 +153,17 @@ bool VCardReader::ParseLine(const QString& line, Property& property)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     property.Name = dot >= 0 ? name.mid(dot + 1) : name;
     property.Types.clear();
+    bool quotedPrintable = false;
+    QString charset;
     for (const QString& parameter : parts) {
         const qsizetype equals = parameter.indexOf(QLatin1Char('='));
         const QString key = parameter.left(equals).trimmed().toLower();
-        if (equals < 0) {
+        const QString value = equals < 0 ? QString() : parameter.mid(equals + 1).trimmed().toLower();
+        if (key == QLatin1String("quoted-printable") || (key == QLatin1String("encoding") && value == QLatin1String("quoted-printable"))) {
+            quotedPrintable = true;
+        } else if (key == QLatin1String("charset")) {
+            charset = value;
+        } else if (equals < 0) {
             property.Types << key;   // vCard 2.1: a bare type
         } else if (key == QLatin1String("type")) {
             QString values = parameter.mid(equals + 1).toLower();
@@ -152,7 +174,54 @@ bool VCardReader::ParseLine(const QString& line, Property& property)
             property.Types << QStringLiteral("pref");
         }
     }
+    if (quotedPrintable)
+        property.Value = DecodeQuotedPrintable(property.Value, charset);
     return true;
+}
+
+QString VCardReader::DecodeQuotedPrintable(const QString& value, const QString& charset)
+{
+    QByteArray bytes;
+    bytes.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('=') && i + 2 < value.size()) {
+            bool ok = false;
+            const int byte = value.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                bytes += char(byte);
+                i += 2;
+                continue;
+            }
+        }
+        bytes += c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : QString(c).toUtf8();
+    }
+    bytes.replace("\r\n", "\n");
+    const QString name = charset.toLower();
+    const bool utf8Named = name == QLatin1String("utf-8") || name == QLatin1String("utf8");
+    if (name.isEmpty() || utf8Named) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (utf8Named || !utf8.hasError())
+            return text;
+    }
+    const bool western = name.isEmpty() || name == QLatin1String("iso-8859-1") || name == QLatin1String("latin1")
+                         || name.contains(QLatin1String("1252")) || name == QLatin1String("us-ascii");
+    if (!western) {
+        QStringDecoder named(name.toLatin1().constData());
+        if (named.isValid())
+            return named.decode(bytes);
+    }
+    return DecodeWindows1252(bytes);
+}
+
+QString VCardReader::PropertyName(const QString& line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != QLatin1Char(';') && line[end] != QLatin1Char(':'))
+        ++end;
+    const QString name = line.left(end).trimmed().toUpper();
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
 QString VCardReader::Unescape(const QString& value)
@@ -195,22 +264,89 @@ QStringList VCardReader::Columns() const
     return columns;
 }
 
+namespace {
+
+// The properties a merge record takes; all others are passed over.
+bool IsUsed(const QString& name)
+{
+    static const QStringList used = {"BEGIN", "END", "VERSION", "FN", "N", "ORG", "TITLE", "ADR", "TEL", "EMAIL", "URL"};
+    return name.isEmpty() || used.contains(name);
+}
+
+bool HasParameter(const QString& line, const char* text)
+{
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return line.left(colon < 0 ? line.size() : colon).contains(QLatin1String(text), Qt::CaseInsensitive);
+}
+
+bool IsBase64Line(const QString& line)
+{
+    for (const QChar c : line)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('+') && c != QLatin1Char('/')
+            && c != QLatin1Char('=') && c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void VCardReader::SkipValue(MergeText& text, const QString& firstLine)
+{
+    bool softBreak = HasParameter(firstLine, "QUOTED-PRINTABLE") && firstLine.endsWith(QLatin1Char('='));
+    const bool base64 = HasParameter(firstLine, "BASE64") || HasParameter(firstLine, "ENCODING=B");
+    for (;;) {
+        if (IsFoldSpace(text.Peek()) || (softBreak && !text.AtEnd())) {
+            bool cut = false;
+            const QString more = text.ReadLine(kMaxLineChars, &cut);
+            softBreak = softBreak && more.endsWith(QLatin1Char('='));
+            continue;
+        }
+        if (!base64 || text.AtEnd())
+            return;
+        // vCard 2.1 writers may put base64 lines without indent, ended by an empty line.
+        bool cut = false;
+        const QString line = text.ReadLine(kMaxLineChars, &cut);
+        if (line.trimmed().isEmpty())
+            return;
+        if (!IsBase64Line(line) && !cut) {
+            text.Unread(line + QLatin1Char('\n'));
+            return;
+        }
+    }
+}
+
 bool VCardReader::ReadLogicalLine(MergeText& text, QString& line, int& lineNumber, bool& truncated)
 {
     if (text.AtEnd())
         return false;
     lineNumber = text.Line();
     line = text.ReadLine(kMaxLineChars, &truncated);
+    const QString name = PropertyName(line);
+    if (!IsUsed(name) && line.contains(QLatin1Char(':'))) {
+        SkipValue(text, line);
+        line = name + QLatin1Char(':');
+        truncated = false;
+        return true;
+    }
+    // A quoted-printable value ending in "=" goes on on the next line (a soft line break).
+    bool softBreak = HasParameter(line, "QUOTED-PRINTABLE");
     // A line starting with a space or tab continues the one before, without that first character.
-    while (IsFoldSpace(text.Peek())) {
-        text.Get();
+    for (;;) {
+        QString more;
         bool cut = false;
-        const QString more = text.ReadLine(kMaxLineChars, &cut);
+        if (softBreak && line.endsWith(QLatin1Char('=')) && !text.AtEnd()) {
+            line.chop(1);
+            more = text.ReadLine(kMaxLineChars, &cut);
+        } else if (IsFoldSpace(text.Peek())) {
+            text.Get();
+            more = text.ReadLine(kMaxLineChars, &cut);
+        } else {
+            return true;
+        }
         truncated = truncated || cut || line.size() + more.size() > kMaxLineChars;
         if (!truncated)
             line += more;
     }
-    return true;
 }
 
 void VCardReader::Start(MergeText&, std::vector<MergeProblem>&) {}

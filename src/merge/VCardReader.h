@@ -4,11 +4,14 @@
 
 // Every BEGIN:VCARD ... END:VCARD block is one record whose columns are the fields of PersonalFields
 // (named by their labels), so the default mapping fills each field. Folded lines are joined, groups
-// ("item1.TEL") dropped, escapes undone. Name: FN, else the parts of N; Company: ORG's parts; Title;
-// address lines from the first (or work, or preferred) ADR: street, then locality, region and postal
-// code, then country; phones from TEL by type: voice (work first) to Phone 1, cell (or a second voice)
-// to Phone 2, fax to Fax; the first (or preferred) EMAIL and URL. A card that is not ended, or exceeds
-// the size limit, is left out; lines outside cards and lines without a colon are reported.
+// ("item1.TEL") dropped, escapes undone; quoted-printable values (vCard 2.1) are decoded with their
+// CHARSET and may go on over soft line breaks. Properties the merge does not use (PHOTO, LOGO, SOUND,
+// KEY, NOTE ...) are passed over whatever their length, base64 lines of vCard 2.1 included. Name: FN, else
+// the parts of N; Company: ORG's parts; Title; address lines from the first (or work, or preferred) ADR:
+// street, then locality, region and postal code, then country; phones from TEL by type: work (else one
+// of no stated kind, else home or other) to Phone 1, cell to Phone 2, fax to Fax, never two in one
+// field; the first (or preferred) EMAIL and URL. A card that is not ended, or exceeds the size limit, is
+// left out; lines outside cards and lines without a colon are reported.
 class VCardReader : public MergeReader {
 public:
     static constexpr qsizetype kMaxLineChars = 64 * 1024;
@@ -23,7 +26,7 @@ public:
     struct Property {
         QString Name;
         QStringList Types;   // TYPE values and bare parameters ("work", "voice", "pref")
-        QString Value;       // still escaped
+        QString Value;       // still escaped (quoted-printable already decoded)
         bool Preferred() const;
     };
     static bool ParseLine(const QString& line, Property& property);
@@ -31,8 +34,15 @@ public:
     static QString Unescape(const QString& value);
     // A structured value (N, ADR, ORG) split at unescaped semicolons, each part unescaped.
     static QStringList SplitComponents(const QString& value);
+    // A quoted-printable value ("J=C3=BCrgen") decoded in its character set (UTF-8 when valid and none
+    // is named, else Windows-1252).
+    static QString DecodeQuotedPrintable(const QString& value, const QString& charset);
+    // The property name of a content line ("TEL" of "item1.TEL;TYPE=work:...").
+    static QString PropertyName(const QString& line);
 
 private:
     // The next unfolded line, with the line it started on; false at the end.
     bool ReadLogicalLine(MergeText& text, QString& line, int& lineNumber, bool& truncated);
+    // Takes the rest of an unused property's value: folded lines, soft line breaks, vCard 2.1 base64 lines.
+    void SkipValue(MergeText& text, const QString& firstLine);
 };

@@ -1,4 +1,4 @@
-// TPrintMergeDialog: choosing a merge source, fixing which column fills which field, copies per record and a preview of the first sheet.
+// TPrintMergeDialog: choosing a merge source, which column fills each field, copies per record and a preview of the first sheet.
 #include "window/MergeDialog.h"
 #include "objects/qrcode/PersonalFields.h"
 #include "platform/Dialogs.h"
@@ -6,6 +6,7 @@
 #include "report/ReportFiler.h"
 #include "surface/CardPanel.h"
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -35,15 +36,22 @@ TPrintMergeDialog::TPrintMergeDialog(TGBusinessCardPanel32& panel, SheetJobSetti
     RecordsLabel = new QLabel(QStringLiteral("Choose a CSV or vCard file with one record per card."), this);
     RecordsLabel->setWordWrap(true);
     left->addWidget(RecordsLabel);
+    FirstRowCheck = new QCheckBox(QStringLiteral("First row is data"), this);
+    FirstRowCheck->hide();
+    left->addWidget(FirstRowCheck);
+    connect(FirstRowCheck, &QCheckBox::toggled, this, &TPrintMergeDialog::SetFirstRowIsData);
     ProblemsList = new QListWidget(this);
     ProblemsList->setMaximumHeight(90);
     ProblemsList->hide();
     left->addWidget(ProblemsList);
-    MappingTable = new QTableWidget(0, 2, this);
-    MappingTable->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Fills")});
+    MappingTable = new QTableWidget(PersonalFields::kMergeCount, 2, this);
+    MappingTable->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column")});
     MappingTable->horizontalHeader()->setStretchLastSection(true);
     MappingTable->verticalHeader()->hide();
     left->addWidget(MappingTable, 1);
+    UnusedLabel = new QLabel(this);
+    UnusedLabel->setWordWrap(true);
+    left->addWidget(UnusedLabel);
     auto* form = new QFormLayout;
     CopiesEdit = new QSpinBox(this);
     CopiesEdit->setRange(1, MergePrint::kMaxCopies);
@@ -107,20 +115,34 @@ void TPrintMergeDialog::BrowseButtonClick()
 bool TPrintMergeDialog::SetSource(const QString& path)
 {
     try {
-        std::unique_ptr<MergeSource> source = MergeSource::Open(path);
-        m_records = source->CountRecords();
-        m_mapping = MergeMapping::FromColumns(source->Columns());
-        m_source = std::move(source);
+        m_source = MergeSource::Open(path);
     } catch (const std::exception& e) {
         Dialogs::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("Print Merge"), this);
         return false;
     }
     SourceEdit->setText(QDir::toNativeSeparators(path));
+    m_filling = true;
+    FirstRowCheck->setChecked(m_source->FirstRowIsData());
+    FirstRowCheck->setVisible(m_source->SourceKind() == MergeSource::Kind::Csv);
+    m_filling = false;
+    m_found = m_mapping = m_source->DefaultMapping();
     FillMapping();
-    ShowProblems();
-    UpdateSummary();
-    UpdatePreview();
+    MappingChanged();
     return true;
+}
+
+void TPrintMergeDialog::SetFirstRowIsData(bool data)
+{
+    if (m_filling || !m_source)
+        return;
+    if (FirstRowCheck->isChecked() != data) {
+        FirstRowCheck->setChecked(data);   // comes back here through the signal
+        return;
+    }
+    m_source->SetFirstRowIsData(data);
+    m_found = m_mapping = m_source->DefaultMapping();
+    FillMapping();
+    MappingChanged();
 }
 
 QString TPrintMergeDialog::SourcePath() const { return SourceEdit->text(); }
@@ -129,20 +151,65 @@ void TPrintMergeDialog::FillMapping()
 {
     m_filling = true;
     const QStringList columns = m_source ? m_source->Columns() : QStringList();
-    MappingTable->setRowCount(int(columns.size()));
-    for (int row = 0; row < columns.size(); ++row) {
-        auto* name = new QTableWidgetItem(columns[row]);
+    for (int field = 0; field < PersonalFields::kMergeCount; ++field) {
+        auto* name = new QTableWidgetItem(PersonalFields::Label(field));
         name->setFlags(Qt::ItemIsEnabled);
-        MappingTable->setItem(row, 0, name);
+        MappingTable->setItem(field, 0, name);
         auto* combo = new QComboBox(MappingTable);
-        combo->addItem(QStringLiteral("(nothing)"));
-        for (int f = 0; f < PersonalFields::kMergeCount; ++f)
-            combo->addItem(PersonalFields::Label(f));
-        combo->setCurrentIndex(m_mapping.FieldOf(row) + 1);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, row](int index) { SetField(row, index - 1); });
-        MappingTable->setCellWidget(row, 1, combo);
+        combo->addItem(QStringLiteral("(nothing)"), -1);
+        const bool composed = !m_found.WaysOf(field).empty() && m_found.ColumnOf(field) < 0;
+        if (composed)
+            combo->addItem(m_found.Describe(field, columns), kFoundColumns);
+        for (int c = 0; c < columns.size(); ++c)
+            combo->addItem(columns[c], c);
+        const int current = m_mapping.ColumnOf(field);
+        const bool found = composed && current < 0 && !m_mapping.WaysOf(field).empty();
+        combo->setCurrentIndex(std::max(0, combo->findData(found ? kFoundColumns : current)));
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, field, combo](int index) { SetColumn(field, combo->itemData(index).toInt()); });
+        MappingTable->setCellWidget(field, 1, combo);
     }
     m_filling = false;
+}
+
+void TPrintMergeDialog::SetColumn(int field, int column)
+{
+    if (m_filling || field < 0 || field >= PersonalFields::kMergeCount)
+        return;
+    if (column == kFoundColumns)
+        m_mapping.SetWays(field, m_found.WaysOf(field));   // back to what the columns' names gave
+    else
+        m_mapping.SetColumn(field, column);
+    if (auto* combo = qobject_cast<QComboBox*>(MappingTable->cellWidget(field, 1))) {
+        const int index = combo->findData(column);
+        if (index >= 0 && combo->currentIndex() != index) {
+            m_filling = true;
+            combo->setCurrentIndex(index);
+            m_filling = false;
+        }
+    }
+    MappingChanged();
+}
+
+// The mapping decides which records are blank and which are too long for the QR code: count again.
+void TPrintMergeDialog::MappingChanged()
+{
+    if (m_source) {
+        m_source->SetMapping(m_mapping);
+        {
+            MergeBinding binding(m_panel);
+            m_tooLong = MergePrint::FindTooLong(*m_source, m_mapping, binding);
+        }
+        MergePrint::LeaveOut(*m_source, m_tooLong);
+        m_records = m_source->CountRecords();
+        QStringList unused;
+        for (int column : m_mapping.UnusedColumns(int(m_source->Columns().size())))
+            unused << m_source->Columns()[column];
+        UnusedLabel->setText(unused.isEmpty() ? QString() : QStringLiteral("Columns not used: ") + unused.join(QStringLiteral(", ")));
+    }
+    ShowProblems();
+    UpdateSummary();
+    UpdatePreview();
 }
 
 void TPrintMergeDialog::ShowProblems()
@@ -155,24 +222,14 @@ void TPrintMergeDialog::ShowProblems()
     const int more = m_source->ProblemCount() - int(m_source->Problems().size());
     if (more > 0)
         ProblemsList->addItem(QStringLiteral("%1 more problems").arg(more));
+    for (const MergeProblem& problem : m_tooLong)
+        ProblemsList->addItem(MergeSource::Describe(problem));
+    if (m_source->BlankRecords() > 0)
+        ProblemsList->addItem(QStringLiteral("Blank records passed over: %1").arg(m_source->BlankRecords()));
     ProblemsList->setVisible(ProblemsList->count() > 0);
 }
 
 int TPrintMergeDialog::Copies() const { return CopiesEdit->value(); }
-
-void TPrintMergeDialog::SetField(int column, int field)
-{
-    if (m_filling)
-        return;
-    m_mapping.SetField(column, field);
-    if (auto* combo = qobject_cast<QComboBox*>(MappingTable->cellWidget(column, 1)); combo && combo->currentIndex() != field + 1) {
-        m_filling = true;
-        combo->setCurrentIndex(field + 1);
-        m_filling = false;
-    }
-    UpdateSummary();
-    UpdatePreview();
-}
 
 void TPrintMergeDialog::SetCopies(int copies)
 {
@@ -252,11 +309,20 @@ void TPrintMergeDialog::UpdatePreview()
 
 bool TPrintMergeDialog::ReadyToPrint()
 {
-    if (PrintButton->isEnabled())
+    if (!PrintButton->isEnabled()) {
+        Dialogs::Information(QStringLiteral("Choose a file with at least one record and a column that fills a field."),
+                             this);
+        return false;
+    }
+    if (m_tooLong.empty())
         return true;
-    Dialogs::Information(QStringLiteral("Choose a file with at least one record and a column that fills a field."),
-                         this);
-    return false;
+    QStringList names;
+    for (const MergeProblem& problem : m_tooLong)
+        names << MergeSource::Describe(problem);
+    const QString text = QStringLiteral("%1 records are too long for the card's QR code:\r\n%2\r\n\r\nLeave them out and print the others?")
+                             .arg(m_tooLong.size())
+                             .arg(names.mid(0, 10).join(QStringLiteral("\r\n")) + (names.size() > 10 ? QStringLiteral("\r\n...") : QString()));
+    return Dialogs::Question(text, QStringLiteral("Print Merge"), this);
 }
 
 void TPrintMergeDialog::PrintButtonClick()

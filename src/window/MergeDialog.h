@@ -1,9 +1,10 @@
-// TPrintMergeDialog: choosing a merge source, fixing which column fills which field, copies per record and a preview of the first sheet.
+// TPrintMergeDialog: choosing a merge source, which column fills each field, copies per record and a preview of the first sheet.
 #pragma once
 #include "merge/MergePrint.h"
 #include <QDialog>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +31,10 @@ public:
     // Reads a source: its records are counted, its columns mapped, the first sheet previewed. False (with
     // the reason shown) when it cannot be opened.
     bool SetSource(const QString& path);
-    void SetField(int column, int field);   // a mapping combo changed
+    // A field takes one column (-1: none; kFoundColumns: the columns found by their names).
+    static constexpr int kFoundColumns = -2;
+    void SetColumn(int field, int column);
+    void SetFirstRowIsData(bool data);
     void SetCopies(int copies);
     void PrintButtonClick();
     void PdfButtonClick();
@@ -39,6 +43,8 @@ public:
     const MergeMapping& Mapping() const { return m_mapping; }
     int Copies() const;
     int Records() const { return m_records; }
+    // Records whose contact is too long for the card's QR code: listed, and left out when printing.
+    const std::vector<MergeProblem>& TooLong() const { return m_tooLong; }
     QString SourcePath() const;
     // The merge as chosen, for the print job.
     MergePrint::MergeJob Job() const;
@@ -46,8 +52,10 @@ public:
     QLineEdit* SourceEdit = nullptr;
     QPushButton* BrowseButton = nullptr;
     QLabel* RecordsLabel = nullptr;
+    QCheckBox* FirstRowCheck = nullptr;
     QListWidget* ProblemsList = nullptr;
-    QTableWidget* MappingTable = nullptr;
+    QTableWidget* MappingTable = nullptr;   // one row per field: its label, the column it takes
+    QLabel* UnusedLabel = nullptr;
     QSpinBox* CopiesEdit = nullptr;
     QLabel* SheetsLabel = nullptr;
     TFilePreview* Preview = nullptr;
@@ -59,6 +67,7 @@ private:
     QWidget* BuildSourceRow();
     QWidget* BuildButtons();
     void FillMapping();
+    void MappingChanged();
     void ShowProblems();
     void UpdateSummary();
     void UpdatePreview();
@@ -68,6 +77,8 @@ private:
     SheetJobSettings m_base;
     std::unique_ptr<MergeSource> m_source;
     MergeMapping m_mapping;
+    MergeMapping m_found;   // the mapping by the columns' names
+    std::vector<MergeProblem> m_tooLong;
     int m_records = 0;
     bool m_filling = false;
 };

@@ -59,9 +59,13 @@ QStringList Files(const QString& folder)
 
 QString BackgroundPath(const QString& name)
 {
-    if (IsBlank(name))
+    // Only the file name counts: a description cannot reach outside "BG" ("../../x.bmp", "C:\\x.bmp").
+    QString file = name.trimmed();
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    file = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (IsBlank(file) || file == QLatin1String(".") || file == QLatin1String(".."))
         return {};
-    return ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("BG/") + name.trimmed());
+    return ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("BG/") + file);
 }
 
 QString Build(TGBusinessCardPanel32& panel, const QString& templatePath, const QString& fontName)
@@ -236,19 +240,65 @@ void TSelectPreviewTemplate::FontListBox1KeyUp()
     FontListBox1Click();
 }
 
+namespace {
+
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TSelectPreviewTemplate::ReleaseHeldKeys()
+{
+    if (m_fileKeyHeld)
+        FileListBox1KeyUp();
+    if (m_fontKeyHeld)
+        FontListBox1KeyUp();
+}
+
 // A key held in a list keeps the preview as it is until the key is released: the list's own selection moves
-// with each repeat, and the release rebuilds the preview once.
+// with each repeat, and the release rebuilds the preview once. Modifier keys hold nothing; a key whose
+// release goes elsewhere (focus moved by Tab, the window left by Alt+Tab) counts as released.
 bool TSelectPreviewTemplate::eventFilter(QObject* watched, QEvent* event)
 {
     const bool files = watched == m_files;
-    if ((files || watched == m_fonts) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    const QEvent::Type type = event->type();
+    if ((files || watched == m_fonts) && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress)
+        if (IsModifierKey(key->key()))
+            return QDialog::eventFilter(watched, event);
+        if (type == QEvent::KeyPress)
             files ? FileListBox1KeyDown() : FontListBox1KeyDown();
         else if (!key->isAutoRepeat())
             files ? FileListBox1KeyUp() : FontListBox1KeyUp();
+    } else if ((files || watched == m_fonts) && type == QEvent::FocusOut) {
+        ReleaseHeldKeys();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TSelectPreviewTemplate::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        ReleaseHeldKeys();
 }
 
 void TSelectPreviewTemplate::LoadFromIni()

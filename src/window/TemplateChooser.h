@@ -15,8 +15,8 @@ namespace Templates {
 QString Folder();
 // The template files of a folder ("*.qlft" in any case), sorted by name, as full paths.
 QStringList Files(const QString& folder = Folder());
-// The background art a description names: the file in the program folder's "BG" folder; empty when the
-// name, trimmed, is empty.
+// The background art a description names: the file of that name (any folder part dropped) in the program
+// folder's "BG" folder; empty when the name, trimmed, is empty.
 QString BackgroundPath(const QString& name);
 // Builds a template onto a cleared panel as a new card gets it: the description, then, when a font name is
 // given, that font on every text line. Returns the background art's path (empty for none). Throws when a
@@ -56,6 +56,8 @@ public:
     void FileListBox1KeyUp();
     void FontListBox1KeyDown() { m_fontKeyHeld = true; }
     void FontListBox1KeyUp();
+    // Clears a key-held flag whose key release will not come (focus or window left) and reloads.
+    void ReleaseHeldKeys();
     void LoadFromIni();
     void RedrawWithFont();
     void SavebuttonClick() { accept(); }
@@ -65,6 +67,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();

@@ -171,4 +171,93 @@ TEST_F(BatchMergeTest, QrCodesOfTheRecordsAreVectorsInThePdf)
         << scanned.toStdString();
 }
 
+// The codes of a PDF's first page, scanned, as one text.
+QString ScannedCodes(const QString& pdf, const QString& prefix)
+{
+    Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    return Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), prefix + QStringLiteral(".png")});
+}
+
+class BatchMergeQrTest : public BatchMergeTest {
+protected:
+    void SetUp() override
+    {
+        BatchMergeTest::SetUp();
+        TGBusinessCardPanel32 panel;
+        panel.resize(336, 192);
+        AddLabel(panel, QStringLiteral("<Name>"), 10);
+        AddLabel(panel, QStringLiteral("<Phone1>"), 50);
+        auto* code = new TGQRCode(panel.ObjectOwner());
+        code->Loaded();
+        panel.PlaceObject(code, TRect{220, 60, 316, 156});
+        batchtest::SaveDocument(panel, document);
+    }
+};
+
+TEST_F(BatchMergeQrTest, TheCodesOfAMailProgramsExportScanToTheRightPeople)
+{
+    const QString csv = Source(QStringLiteral("outlook.csv"),
+                               "Title,First Name,Last Name,Suffix,Company,Job Title,Business Phone,Home Phone,"
+                               "Mobile Phone,E-mail Address\r\n"
+                               "Ms.,Margaret,Ellison,MBA,Ellison Partners,Principal,555-0101,555-0102,555-0103,"
+                               "m@ellison.example\r\n"
+                               "Mr.,Ada,Lovelace,,Engines,Analyst,,555-0202,,ada@engines.example\r\n");
+    const QString pdf = dir.filePath(QStringLiteral("outlook.pdf"));
+    const batchtest::ProcessResult run = Merge(csv, pdf);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    EXPECT_EQ(run.stdErr.trimmed(), QStringLiteral("kestrion: %1: columns not used: Title").arg(csv)) << run.stdErr.toStdString();
+    const QString scanned = ScannedCodes(pdf, dir.filePath(QStringLiteral("outlook")));
+    // The honorific joins nothing; the suffix keeps N's parts empty; one number per field.
+    EXPECT_TRUE(scanned.contains(QStringLiteral("N:;;;;\r\nFN:Margaret Ellison\\, MBA\r\nORG:Ellison Partners\r\n"
+                                                "TITLE:Principal\r\nTEL;TYPE=WORK,VOICE:555-0101\r\n"
+                                                "TEL;TYPE=CELL:555-0103\r\nEMAIL;TYPE=INTERNET:m@ellison.example\r\n")))
+        << scanned.toStdString();
+    EXPECT_TRUE(scanned.contains(QStringLiteral("N:Lovelace;Ada;;;\r\nFN:Ada Lovelace\r\nORG:Engines\r\nTITLE:Analyst\r\n"
+                                                "TEL;TYPE=WORK,VOICE:555-0202\r\nEMAIL;TYPE=INTERNET:ada@engines.example\r\n")))
+        << scanned.toStdString();
+    const QString text = PageText(pdf, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("Mr.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("555-0101, ")));
+}
+
+TEST_F(BatchMergeQrTest, ARecordTooLongForItsCodeIsLeftOutAndNamed)
+{
+    const QByteArray longNote = QByteArray(2400, 'x');
+    const QString csv = Source(QStringLiteral("long.csv"), "Name,Address\r\nAda,1 Sq\r\n,\r\nLong Person," + longNote
+                                                               + "\r\nGrace,2 Sq\r\n");
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    const batchtest::ProcessResult run = Merge(csv, pdf);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral(
+        "long.csv: line 4: Long Person: the contact is too long for the QR code at level M (record left out)")))
+        << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("long.csv: blank records skipped: 1"))) << run.stdErr.toStdString();
+    const QString text = PageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ada")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grace")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Long Person")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Too long")));
+}
+
+TEST_F(BatchMergeTest, MapChoosesAColumnPerField)
+{
+    const QString pdf = dir.filePath(QStringLiteral("mapped.pdf"));
+    const QString csv = Source(QStringLiteral("mapped.csv"), "Who,Firm,Colour\r\nAda,Engines,red\r\n");
+    const batchtest::ProcessResult run = Merge(csv, pdf, {QStringLiteral("--map"), QStringLiteral("Name=Who"),
+                                                           QStringLiteral("--map"), QStringLiteral("company=colour")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    EXPECT_EQ(run.stdErr.trimmed(), QStringLiteral("kestrion: %1: columns not used: Firm").arg(csv));
+    const QString text = PageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ada")));
+    EXPECT_TRUE(text.contains(QStringLiteral("red")));
+    // A file without column names: its columns are numbered.
+    const QString bare = Source(QStringLiteral("bare.csv"), "Ada Lovelace,Engines\r\nGrace Hopper,Navy\r\n");
+    const batchtest::ProcessResult numbered =
+        Merge(bare, pdf, {QStringLiteral("--map"), QStringLiteral("Name=Column 1"), QStringLiteral("--map"), QStringLiteral("Company=")});
+    ASSERT_EQ(numbered.exitCode, 0) << numbered.stdErr.toStdString();
+    EXPECT_TRUE(PageText(pdf, 1).contains(QStringLiteral("Ada Lovelace")));
+    EXPECT_FALSE(PageText(pdf, 1).contains(QStringLiteral("Engines")));
+}
+
 } // namespace

@@ -47,8 +47,10 @@ TEST(CommandLine, GoodArguments)
 
 TEST(CommandLine, MergeTakesASourceAndCopies)
 {
-    const CommandLine cl = ParseCommandLine(Split("--home H --merge team.vcf --print-pdf o.pdf --copies 3 c.QLF"));
+    const CommandLine cl =
+        ParseCommandLine(Split("--home H --merge team.vcf --print-pdf o.pdf --copies 3 --map Name=Who --map Fax= c.QLF"));
     EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_EQ(cl.maps, QStringList({"Name=Who", "Fax="}));
     EXPECT_EQ(cl.mode, CommandLine::Mode::PrintPdf);
     EXPECT_EQ(cl.merge, QStringLiteral("team.vcf"));
     EXPECT_EQ(cl.copies, 3);
@@ -73,6 +75,8 @@ TEST(CommandLine, BadArgumentsGiveOneMessage)
         "--merge team.csv --print-pdf o.pdf --copies 1000 c.QLF",
         "--print-pdf o.pdf --copies 2 c.QLF",      // copies without a source
         "--merge team.csv --print-pdf o.pdf --sheets 2 c.QLF",
+        "--merge team.csv --print-pdf o.pdf --map Name c.QLF",   // no "="
+        "--print-pdf o.pdf --map Name=Who c.QLF",                 // --map without a source
     };
     for (const char* c : cases) {
         const CommandLine cl = ParseCommandLine(Split(c));

@@ -106,6 +106,46 @@ TEST_F(TemplatesTest, AKeyHeldInTheListRebuildsThePreviewOnlyWhenReleased)
     EXPECT_TRUE(chooser.PreviewedFile().endsWith(QStringLiteral("C Third.qlft")));
 }
 
+TEST_F(TemplatesTest, AKeyWhoseReleaseGoesElsewhereHoldsNothingAndModifiersNeverHold)
+{
+    testsupport::writeFile(Templates::Folder() + QStringLiteral("/C Third.qlft"), kTwoTemplates[0]);
+    TSelectPreviewTemplate chooser;
+    chooser.FormActivate();
+    int builds = chooser.PreviewBuilds();
+    // Alt+Tab: the modifier press holds nothing.
+    QTest::keyPress(chooser.FileListBox1(), Qt::Key_Alt);
+    chooser.FileListBox1()->setCurrentRow(1);
+    EXPECT_EQ(chooser.PreviewBuilds(), builds + 1);
+    EXPECT_TRUE(chooser.PreviewedFile().endsWith(QStringLiteral("B Tall.QLFT")));
+    // A key pressed in the list whose release goes to another control (Tab): leaving the list releases it.
+    builds = chooser.PreviewBuilds();
+    QTest::keyPress(chooser.FileListBox1(), Qt::Key_Down);
+    EXPECT_EQ(chooser.PreviewBuilds(), builds);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(chooser.FileListBox1(), &focusOut);
+    EXPECT_EQ(chooser.PreviewBuilds(), builds + 1);
+    EXPECT_TRUE(chooser.PreviewedFile().endsWith(QStringLiteral("C Third.qlft")));
+    chooser.FileListBox1()->setCurrentRow(0);
+    EXPECT_TRUE(chooser.PreviewedFile().endsWith(QStringLiteral("A Band.qlft")));
+    // The window left while a key is held in the font list: the same.
+    QTest::keyPress(chooser.FontListBox1(), Qt::Key_Down);
+    builds = chooser.PreviewBuilds();
+    QEvent deactivate(QEvent::ActivationChange);
+    QApplication::sendEvent(&chooser, &deactivate);
+    EXPECT_EQ(chooser.PreviewBuilds(), builds + 1);
+}
+
+TEST_F(TemplatesTest, ABackgroundFileIsTakenByItsNameOnlyFromTheBackgroundFolder)
+{
+    const QString bg = ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("BG"));
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral("../../x.bmp")), bg + QStringLiteral("/x.bmp"));
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral("..\\..\\Windows\\x.bmp")), bg + QStringLiteral("/x.bmp"));
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral("/etc/passwd")), bg + QStringLiteral("/passwd"));
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral(" Slate.bmp ")), bg + QStringLiteral("/Slate.bmp"));
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral("..")), QString());
+    EXPECT_EQ(Templates::BackgroundPath(QStringLiteral("dir/")), QString());
+}
+
 TEST_F(TemplatesTest, OkMakesANewCardFromTheTemplate)
 {
     Profile prefs(ProgramFolder::PreferencesFile());

@@ -153,8 +153,8 @@ TEST(VCardTest, SeveralCardsWithFoldingEscapesAndTypes)
     ASSERT_TRUE(source->Next(grace));
     EXPECT_EQ(grace.Line, 19);
     EXPECT_EQ(grace.Values[Name], QStringLiteral("Rear Admiral Grace Hopper"));
-    EXPECT_EQ(grace.Values[Phone1], QStringLiteral("+1-555-0199"));   // the preferred number first
-    EXPECT_EQ(grace.Values[Phone2], QStringLiteral("+1-555-0100"));
+    EXPECT_EQ(grace.Values[Phone1], QStringLiteral("+1-555-0100"));   // work before preferred
+    EXPECT_EQ(grace.Values[Phone2], QString());                        // only a mobile number goes there
     EXPECT_EQ(grace.Values[Email], QStringLiteral("grace@example.org"));
     MergeRecord old;
     ASSERT_TRUE(source->Next(old));
@@ -188,28 +188,53 @@ TEST(MergeMappingTest, ColumnNamesAndSynonymsFindTheirFields)
     const QStringList columns = {"Full Name", "ORGANIZATION", "Job Title", "Street", "City", "Zip", "Country",
                                  "Work Phone", "Mobile", "E-mail Address", "Fax", "Web Site", "Favourite Colour"};
     const MergeMapping mapping = MergeMapping::FromColumns(columns);
-    const std::vector<int> expected = {Name, Company, Title, Address1, Address2, Address2, Address3,
-                                       Phone1, Phone2, Email, Fax, Url, -1};
-    for (int i = 0; i < columns.size(); ++i)
-        EXPECT_EQ(mapping.FieldOf(i), expected[size_t(i)]) << columns[i].toStdString();
+    const std::vector<int> expected = {Name, Company, Title, Address1, -1, -1, Address3, Phone1, Phone2, Email, Fax, Url};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] >= 0) {
+            EXPECT_EQ(mapping.ColumnOf(expected[i]), int(i)) << columns[qsizetype(i)].toStdString();
+        }
+    }
+    EXPECT_EQ(mapping.Describe(Address2, columns), QStringLiteral("City + Zip"));
+    EXPECT_EQ(mapping.UnusedColumns(int(columns.size())), std::vector<int>{12});
     const QStringList fields = mapping.Apply({"Ada", "Engines", "", "12 Sq", "London", "SW1", "UK", "1", "2",
                                               "a@b", "3", "w", "blue"});
-    EXPECT_EQ(fields[Address2], QStringLiteral("London, SW1"));
+    EXPECT_EQ(fields[Address2], QStringLiteral("London SW1"));
     EXPECT_EQ(fields[Title], QString());
 }
 
-TEST(MergeMappingTest, NamePartsJoinUnlessAWholeNameColumnExists)
+TEST(MergeMappingTest, AWholeNameBeatsItsPartsAndEachFieldTakesOneColumnWhenChosen)
 {
     const MergeMapping parts = MergeMapping::FromColumns({"First Name", "Last Name"});
     EXPECT_EQ(parts.Apply({"Ada", "Lovelace"})[Name], QStringLiteral("Ada Lovelace"));
     const MergeMapping whole = MergeMapping::FromColumns({"First Name", "Name", "Surname"});
-    EXPECT_EQ(whole.FieldOf(0), -1);
-    EXPECT_EQ(whole.FieldOf(1), int(Name));
-    EXPECT_EQ(whole.FieldOf(2), -1);
+    EXPECT_EQ(whole.Apply({"Ada", "Ada Lovelace", "Lovelace"})[Name], QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(whole.Apply({"Ada", "", "Lovelace"})[Name], QStringLiteral("Ada Lovelace"));   // the parts, else
     MergeMapping fixed = whole;
-    fixed.SetField(0, Title);
+    fixed.SetColumn(Title, 0);
+    fixed.SetColumn(Name, 2);
     EXPECT_EQ(fixed.Apply({"x", "Ada", "y"})[Title], QStringLiteral("x"));
+    EXPECT_EQ(fixed.Apply({"x", "Ada", "y"})[Name], QStringLiteral("y"));
+    EXPECT_EQ(fixed.UnusedColumns(3), std::vector<int>{1});
     EXPECT_FALSE(MergeMapping::FromColumns({"Colour"}).AnyField());
+}
+
+TEST(MergeMappingTest, PhonesAreNeverJoined)
+{
+    // Work to Phone 1, mobile to Phone 2; a home phone only when there is no work phone; never twice.
+    const MergeMapping m = MergeMapping::FromColumns({"Home Phone", "Mobile Phone", "Business Phone", "Other Phone"});
+    EXPECT_EQ(m.Apply({"4", "5", "1", "6"}).mid(Phone1, 2), QStringList({"1", "5"}));
+    EXPECT_EQ(m.Apply({"4", "5", "", "6"}).mid(Phone1, 2), QStringList({"4", "5"}));
+    EXPECT_EQ(m.Apply({"", "5", "", ""}).mid(Phone1, 2), QStringList({"", "5"}));
+    const MergeMapping same = MergeMapping::FromColumns({"Phone", "Phone 2 - Value"});
+    EXPECT_EQ(same.Apply({"7", "7"}).mid(Phone1, 2), QStringList({"7", ""}));
+}
+
+TEST(MergeSourceTest, BlankRecordsArePassedOverAndCounted)
+{
+    auto source = SourceOf("Name,Notes\nAda,x\n,\n , \n,only a note\nGrace,\n", MergeSource::Kind::Csv);
+    source->SetMapping(MergeMapping::FromColumns(source->Columns()));
+    EXPECT_EQ(source->CountRecords(), 2);
+    EXPECT_EQ(source->BlankRecords(), 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The vCard 3.0 text a QR code carries: a card owner's personal values as one contact.
 #include "objects/qrcode/VCardText.h"
 #include "objects/qrcode/PersonalFields.h"
+#include <algorithm>
 
 namespace VCardText {
 
@@ -10,22 +11,51 @@ using namespace PersonalFields;
 
 const QString kEnd = QStringLiteral("\r\n");
 
-// "Given Family" as N's family and given parts; "Family, Given" keeps the family first.
+// Words that are no given or family name: suffixes, honorifics, and particles that may belong to either.
+bool IsNoName(const QString& word)
+{
+    static const QStringList kWords = {
+        "jr", "sr", "ii", "iii", "iv", "mba", "phd", "md", "dds", "dmd", "esq", "cpa", "cfa", "pe", "rn", "jd",
+        "llm", "msc", "bsc", "meng", "dipl", "mr", "mrs", "ms", "miss", "mx", "dr", "prof", "sir",
+        "herr", "frau", "mme", "mlle", "sra", "srta", "van", "von", "der", "den", "de", "del",
+        "della", "di", "da", "du", "la", "le", "dos", "das", "st", "ter", "ten", "ibn", "y"};
+    QString key;
+    for (const QChar c : word)
+        if (c.isLetter())
+            key += c.toLower();
+    return key.isEmpty() || kWords.contains(key);
+}
+
+// N's parts where the name tells them for certain: "Family, Given" (what follows the comma is no suffix)
+// or "Given Family" / "Given M. Family" of plain words; otherwise all parts empty (FN carries the name).
 QString StructuredName(const QString& name)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = name.simplified();
     QString family;
     QString given;
-    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        family = trimmed.left(comma).trimmed();
-        given = trimmed.mid(comma + 1).trimmed();
-    } else {
-        const qsizetype space = trimmed.lastIndexOf(QLatin1Char(' '));
-        family = space < 0 ? trimmed : trimmed.mid(space + 1);
-        given = space < 0 ? QString() : trimmed.left(space).trimmed();
+    QString middle;
+    const QStringList commaParts = trimmed.split(QLatin1Char(','));
+    if (commaParts.size() == 2) {
+        const QStringList familyWords = commaParts[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList givenWords = commaParts[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool plain = !familyWords.isEmpty() && !givenWords.isEmpty()
+                           && std::none_of(givenWords.begin(), givenWords.end(), IsNoName)
+                           && std::none_of(familyWords.begin(), familyWords.end(), IsNoName);
+        if (plain) {
+            family = commaParts[0].trimmed();
+            given = commaParts[1].trimmed();
+        }
+    } else if (commaParts.size() == 1) {
+        const QStringList words = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool plain = std::none_of(words.begin(), words.end(), IsNoName);
+        const bool initial = words.size() == 3 && words[1].size() == 2 && words[1].endsWith(QLatin1Char('.'));
+        if (plain && (words.size() == 2 || initial)) {
+            given = words.first();
+            family = words.last();
+            middle = initial ? words[1] : QString();
+        }
     }
-    return Escape(family) + QLatin1Char(';') + Escape(given) + QStringLiteral(";;;");
+    return Escape(family) + QLatin1Char(';') + Escape(given) + QLatin1Char(';') + Escape(middle) + QStringLiteral(";;");
 }
 
 // The three free address lines as the street part of one work address.

@@ -94,6 +94,32 @@ TEST(VCardTextTest, PersonalValuesBecomeAnEscapedVCard30)
     EXPECT_EQ(VCardText::Escape(QStringLiteral("a\\b\r\nc")), QStringLiteral("a\\\\b\\nc"));
 }
 
+TEST(VCardTextTest, NIsSplitOnlyWhereTheNameTellsItsParts)
+{
+    const struct {
+        const char* name;
+        const char* n;
+    } cases[] = {
+        {"Ada Lovelace", "N:Lovelace;Ada;;;"},
+        {"John Q. Public", "N:Public;John;Q.;;"},
+        {"Hopper, Grace", "N:Hopper;Grace;;;"},
+        {"Margaret Ellison, MBA", "N:;;;;"},
+        {"Ellison, Ph.D.", "N:;;;;"},
+        {"John Smith Jr.", "N:;;;;"},
+        {"Smith, John, III", "N:;;;;"},
+        {"Dr. Jane Doe", "N:;;;;"},
+        {"Anna van der Berg", "N:;;;;"},
+        {"Cher", "N:;;;;"},
+        {"Mary Ann Evans", "N:;;;;"},
+    };
+    for (const auto& c : cases) {
+        const QString card = VCardText::Build({QString::fromUtf8(c.name)});
+        EXPECT_TRUE(card.contains(QLatin1String(c.n) + QStringLiteral("\r\n"))) << c.name << "\n" << card.toStdString();
+        EXPECT_TRUE(card.contains(QStringLiteral("FN:") + VCardText::Escape(QString::fromUtf8(c.name)) + QStringLiteral("\r\n")))
+            << c.name;
+    }
+}
+
 TEST_F(QrCodeTest, TheDrawnCodeScansBackToTheExactVCard)
 {
     TGQRCode* code = Make();
