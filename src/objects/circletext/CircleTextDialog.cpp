@@ -232,7 +232,7 @@ void TCircleTextProperties::FontColorButtonClick()
 
 void TCircleTextProperties::FontbuttonClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(Sample->Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(this, ScalableOnly(ToFontChoice(Sample->Font())));
     if (!chosen)
         return;
     ApplyFontChoice(Sample->Font(), *chosen);
