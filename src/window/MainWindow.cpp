@@ -388,7 +388,7 @@ void TMainScreen::AboutClick()
 {
     TSplashform about(this);
     Placement::PlaceDialog(about);
-    about.exec();
+    RunDialog(about);
 }
 
 void TMainScreen::HelpContents() { Help::ShowContents(); }

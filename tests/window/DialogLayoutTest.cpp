@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSizeGrip>
 
 namespace {
 
@@ -25,11 +26,12 @@ bool IsContainer(const QWidget& w)
            || cls == QLatin1String("QFrame") || cls == QLatin1String("QDialog");
 }
 
+// A size grip lies over the corner of a resizable window by design.
 void CollectOverlaps(const QWidget& parent, QStringList& found)
 {
     QList<const QWidget*> shown;
     for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty())
+        if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty() && !qobject_cast<const QSizeGrip*>(child))
             shown << child;
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j)
