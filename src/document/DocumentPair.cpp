@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <sys/stat.h>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,19 @@ public:
 private:
     QString m_path;
 };
+
+// The permissions a saved file gets: those of the file it replaces, else a new file's under the user's umask
+// (temporaries are created private, which a card document should not stay).
+void GiveSavedPermissions(const QString& temporary, const QString& target)
+{
+    if (QFileInfo(target).isFile()) {
+        QFile::setPermissions(temporary, QFile::permissions(target));
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temporary).constData(), 0666 & ~mask);
+}
 
 bool RenameOver(const QString& from, const QString& to)
 {
@@ -71,6 +85,8 @@ void WriteDocumentPair(const QString& first, const std::function<void(const QStr
     const TemporaryBeside secondTemp(second);
     writeFirst(firstTemp.Path());
     writeSecond(secondTemp.Path());
+    GiveSavedPermissions(firstTemp.Path(), first);
+    GiveSavedPermissions(secondTemp.Path(), second);
     const std::optional<QByteArray> previous = PreviousContent(first);
     if (!RenameOver(firstTemp.Path(), first))
         CannotCreate(first);

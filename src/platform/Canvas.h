@@ -278,4 +278,10 @@ private:
 
 // A font as the font dialog shows it, and back: name, size, the four styles and the colour.
 FontChoice ToFontChoice(const TFont& font);
+// The same choice offering outline fonts only (the dialogs that ask for TrueType fonts).
+inline FontChoice ScalableOnly(FontChoice choice)
+{
+    choice.scalableOnly = true;
+    return choice;
+}
 void ApplyFontChoice(TFont& font, const FontChoice& choice);

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <algorithm>
 
 namespace {
 
@@ -18,12 +21,42 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogOptions& o
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
+    if (!options.acceptLabel.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, options.acceptLabel);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
+int RunBox(QMessageBox& box)
+{
+    FitTitle(box);
+    return box.exec();
+}
+
 } // namespace
+
+int TitleBarWidth(const QString& title)
+{
+    // Window managers draw titles in a bold face of about the application font's size; three buttons and the
+    // frame take about as much room again as a ten-character title.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kButtonsAndFrame = 160;
+    return QFontMetrics(font).horizontalAdvance(title) + kButtonsAndFrame;
+}
+
+void FitTitle(QWidget& dialog)
+{
+    const int wanted = TitleBarWidth(dialog.windowTitle());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        // A message box sizes itself from its layout: a spacer across its columns holds the width.
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    } else {
+        dialog.setMinimumWidth(std::max(dialog.minimumWidth(), wanted));
+    }
+}
 
 SaveAnswer SaveAnswerOf(int button)
 {
@@ -45,20 +78,20 @@ public:
     void Information(QWidget* parent, const QString& text) override
     {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent);
-        box.exec();
+        RunBox(box);
     }
 
     bool Question(QWidget* parent, const QString& text, const QString& caption) override
     {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-        return box.exec() == QMessageBox::Yes;
+        return RunBox(box) == QMessageBox::Yes;
     }
 
     void Error(QWidget* parent, const QString& text, const QString& caption) override
     {
         QMessageBox box(QMessageBox::Critical, caption.isEmpty() ? QStringLiteral("Error") : caption, text,
                         QMessageBox::Ok, parent);
-        box.exec();
+        RunBox(box);
     }
 
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogOptions& options) override
@@ -92,7 +125,7 @@ public:
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
-        return AnswerOf(QMessageBox::StandardButton(box.exec()));
+        return AnswerOf(QMessageBox::StandardButton(RunBox(box)));
     }
 };
 

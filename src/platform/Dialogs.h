@@ -17,6 +17,7 @@ struct FontChoice {
     bool underline = false;
     bool strikeOut = false;
     TColor color = clBlack;
+    bool scalableOnly = false;   // offer outline fonts only (where text is turned into letter shapes)
 };
 
 // Options of an open or save dialog.
@@ -27,6 +28,7 @@ struct FileDialogOptions {
     QString fileName;        // proposed file name
     QString defaultSuffix;   // added when the user types none
     bool overwritePrompt = true;
+    QString acceptLabel;     // the accept button's caption when not the usual "Open" or "Save"
 };
 
 // The answer to a "save changes?" question; closing the box or Escape is Cancel.
@@ -52,6 +54,12 @@ public:
     // implementation that cannot ask keeps the card as it is.
     virtual SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption);
 };
+
+// The width a window needs so that the window manager shows `title` whole: the text in the title font plus
+// room for the window buttons and the frame.
+int TitleBarWidth(const QString& title);
+// Widens a dialog (a message box included) to at least TitleBarWidth of its window title.
+void FitTitle(QWidget& dialog);
 
 namespace Dialogs {
 

@@ -6,7 +6,9 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +41,17 @@ QFont ToQFont(const FontChoice& choice)
     return font;
 }
 
+// Shows family names without the foundry Qt appends when two foundries share a name; the list's own
+// entries stay as they are, so the font dialog still finds the face it lists.
+class FamilyNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return Fonts::WithoutFoundry(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
 } // namespace
 
 FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
@@ -49,7 +62,13 @@ FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
 
     m_font = new QFontDialog(ToQFont(initial), this);
     m_font->setWindowFlags(Qt::Widget);
-    m_font->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    QFontDialog::FontDialogOptions options = QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog;
+    if (initial.scalableOnly)
+        options |= QFontDialog::ScalableFonts;
+    m_font->setOptions(options);
+    // The first list of Qt's font chooser is the families' list.
+    if (auto* families = m_font->findChild<QListView*>())
+        families->setItemDelegate(new FamilyNameDelegate(families));
     layout->addWidget(m_font);
 
     auto* colorRow = new QHBoxLayout;

@@ -79,6 +79,20 @@ QString WithoutFoundry(QString family)
     return family.remove(foundry);
 }
 
+QStringList FamilyList(bool scalableOnly)
+{
+    QStringList families;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(candidate) || (scalableOnly && !QFontDatabase::isSmoothlyScalable(candidate)))
+            continue;
+        const QString family = WithoutFoundry(candidate);
+        if (!families.contains(family, Qt::CaseInsensitive))
+            families.append(family);
+    }
+    families.sort(Qt::CaseInsensitive);
+    return families;
+}
+
 void Initialize()
 {
     RegisterMsSansSerif();

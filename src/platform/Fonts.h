@@ -21,6 +21,10 @@ bool IsCompleteSymbolFont(const QString& family);
 // A family name without the foundry Qt appends when two foundries share it ("D050000L [urw]" -> "D050000L").
 QString WithoutFoundry(QString family);
 
+// Installed font families as people know them, for font lists: foundry tags dropped, each name once, private
+// families left out, sorted; only fonts that scale smoothly (outline fonts) when `scalableOnly`.
+QStringList FamilyList(bool scalableOnly = false);
+
 // Installed symbol fonts for the symbol chooser: families of Qt's symbol writing system plus D050000L,
 // "Standard Symbols PS" and "OpenSymbol" when present; foundry suffixes dropped, sorted, each once.
 QStringList SymbolFamilies();

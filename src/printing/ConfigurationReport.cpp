@@ -3,8 +3,11 @@
 #include "printing/ConfigurationReport.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
+#include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -44,37 +47,58 @@ QString TotalAvailable(qint64 total, qint64 available)
     return QStringLiteral("Total: ") + Grouped(total) + kSep + QStringLiteral("Available: ") + Grouped(available);
 }
 
-QString SystemLine()
+QString SystemLine(const ConfigurationReport::SystemDescription& system)
 {
-    utsname names{};
-    QString kernel;
-    QString machine;
-    if (uname(&names) == 0) {
-        kernel = QString::fromLocal8Bit(names.sysname) + QLatin1Char(' ') + QString::fromLocal8Bit(names.release);
-        machine = QString::fromLocal8Bit(names.machine);
-    }
-    QString distribution = ConfigurationReport::ParseOsRelease(ReadSmallFile(QStringLiteral("/etc/os-release")));
-    if (distribution.isEmpty())
-        distribution = QStringLiteral("Linux");
-    return distribution + QStringLiteral(" (kernel ") + kernel + QStringLiteral(", ") + machine + QLatin1Char(')');
+    const QString distribution = system.distribution.isEmpty() ? QStringLiteral("Linux") : system.distribution;
+    return distribution + QStringLiteral(" (kernel ") + system.kernel + QStringLiteral(", ") + system.machine + QLatin1Char(')');
 }
 
-QString CpuLine()
+QString CpuLine(const ConfigurationReport::SystemDescription& system)
 {
-    utsname names{};
-    const QString architecture = uname(&names) == 0 ? QString::fromLocal8Bit(names.machine) : QString();
-    const QString model = ConfigurationReport::ParseCpuModel(ReadSmallFile(QStringLiteral("/proc/cpuinfo")));
-    return QStringLiteral("Processor:  ") + architecture + QLatin1Char(' ') + model
-           + QStringLiteral(", %1 cores").arg(QThread::idealThreadCount());
+    return QStringLiteral("Processor:  ") + system.machine + QLatin1Char(' ') + system.cpuModel
+           + (system.cores == 1 ? QStringLiteral(", 1 core") : QStringLiteral(", %1 cores").arg(system.cores));
 }
 
-QString VideoLine()
+QString VideoLine(const ConfigurationReport::SystemDescription& system)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(Screen::Width(), Screen::Height());
-    const int depth = screen ? screen->depth() : 32;
-    return QStringLiteral("%1 x %2 x ").arg(size.width()).arg(size.height())
-           + ConfigurationReport::Grouped(ConfigurationReport::ColoursForDepth(depth)) + QStringLiteral(" colors");
+    return QStringLiteral("%1 x %2 x ").arg(system.screenPixels.width()).arg(system.screenPixels.height())
+           + ConfigurationReport::Grouped(ConfigurationReport::ColoursForDepth(system.colourDepth)) + QStringLiteral(" colors");
+}
+
+QString DisplayLine(const ConfigurationReport::SystemDescription& system)
+{
+    QString line = system.displayServer + QStringLiteral(" (Qt platform ") + system.platformPlugin + QLatin1Char(')');
+    if (!system.desktop.isEmpty())
+        line += kSep + QStringLiteral("Desktop: ") + system.desktop;
+    return line;
+}
+
+QString ScaleLine(const ConfigurationReport::SystemDescription& system)
+{
+    return QStringLiteral("Device pixel ratio: ") + QLocale::c().toString(system.devicePixelRatio, 'g', 4) + kSep
+           + QStringLiteral("Logical DPI: ") + QString::number(system.logicalDpi);
+}
+
+QString FontsLine(const ConfigurationReport::SystemDescription& system)
+{
+    QStringList pairs;
+    for (const auto& [name, family] : system.fonts)
+        pairs << name + QStringLiteral(" -> ") + family;
+    return pairs.join(kSep);
+}
+
+QString DisplayServer()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("Wayland");
+    if (platform == QLatin1String("xcb"))
+        return QStringLiteral("X11");
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("Wayland");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("X11");
+    return QStringLiteral("none");
 }
 
 // The language/country pair of a locale, as "User: ...;    System: ...".
@@ -154,40 +178,72 @@ qint64 ColoursForDepth(int bitsPerPixel)
     }
 }
 
-QString FontLine(int pixelsPerInch)
+QStringList ReportedFontNames()
 {
-    if (pixelsPerInch == 96)
-        return QStringLiteral("Small Fonts in use");
-    if (pixelsPerInch == 120)
-        return QStringLiteral("Large Fonts in use");
-    return QStringLiteral("Custom font size in use");
+    return {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
+            QStringLiteral("MS Sans Serif"), QStringLiteral("WingDings")};
 }
 
-QStringList EnvironmentLines()
+SystemDescription DescribeThisSystem(const QString& dataFolder)
 {
+    SystemDescription system;
+    utsname names{};
+    if (uname(&names) == 0) {
+        system.kernel = QString::fromLocal8Bit(names.sysname) + QLatin1Char(' ') + QString::fromLocal8Bit(names.release);
+        system.machine = QString::fromLocal8Bit(names.machine);
+    }
+    system.distribution = ParseOsRelease(ReadSmallFile(QStringLiteral("/etc/os-release")));
+    system.cpuModel = ParseCpuModel(ReadSmallFile(QStringLiteral("/proc/cpuinfo")));
+    system.cores = QThread::idealThreadCount();
+    system.displayServer = DisplayServer();
+    system.platformPlugin = QGuiApplication::platformName();
+    system.desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        system.devicePixelRatio = screen->devicePixelRatio();
+        system.screenPixels = (QSizeF(screen->size()) * system.devicePixelRatio).toSize();
+        system.colourDepth = screen->depth();
+    } else {
+        system.screenPixels = QSize(Screen::Width(), Screen::Height());
+    }
+    system.logicalDpi = Screen::PixelsPerInch();
+    for (const QString& name : ReportedFontNames())
+        system.fonts.append({name, QFontInfo(QFont(Fonts::Resolve(name))).family()});
     const QMap<QString, qint64> mem = ParseMemInfo(ReadSmallFile(QStringLiteral("/proc/meminfo")));
-    const qint64 total = mem.value(QStringLiteral("MemTotal"));
-    const qint64 available = mem.value(QStringLiteral("MemAvailable"), mem.value(QStringLiteral("MemFree")));
-    const qint64 load = total > 0 ? (total - available) * 100 / total : 0;
-    const qint64 commitLimit = mem.value(QStringLiteral("CommitLimit"));
-    const qint64 committed = mem.value(QStringLiteral("Committed_AS"));
+    system.memoryTotal = mem.value(QStringLiteral("MemTotal"));
+    system.memoryAvailable = mem.value(QStringLiteral("MemAvailable"), mem.value(QStringLiteral("MemFree")));
+    system.commitLimit = mem.value(QStringLiteral("CommitLimit"));
+    system.committed = mem.value(QStringLiteral("Committed_AS"));
+    system.path = qEnvironmentVariable("PATH");
+    system.programFolder = QCoreApplication::applicationDirPath();
+    system.dataFolder = dataFolder;
+    return system;
+}
+
+QStringList EnvironmentLines(const SystemDescription& system)
+{
+    const qint64 total = system.memoryTotal;
+    const qint64 load = total > 0 ? (total - system.memoryAvailable) * 100 / total : 0;
     const QLocale locale;
     return {
-        QStringLiteral("System:      \t") + SystemLine(),
-        QStringLiteral("CPU:         \t") + CpuLine(),
-        QStringLiteral("Video:       \t") + VideoLine(),
-        QStringLiteral("Font:        \t") + FontLine(Screen::PixelsPerInch()),
+        QStringLiteral("System:      \t") + SystemLine(system),
+        QStringLiteral("CPU:         \t") + CpuLine(system),
+        QStringLiteral("Video:       \t") + VideoLine(system),
+        QStringLiteral("Display:     \t") + DisplayLine(system),
+        QStringLiteral("Scale:       \t") + ScaleLine(system),
+        QStringLiteral("Fonts:       \t") + FontsLine(system),
         QStringLiteral("Memory Load: \t") + QString::number(load),
-        QStringLiteral("Phys Memory: \t") + TotalAvailable(total, available),
-        QStringLiteral("Page File:   \t") + TotalAvailable(mem.value(QStringLiteral("SwapTotal")), mem.value(QStringLiteral("SwapFree"))),
-        QStringLiteral("Virt Memory: \t") + TotalAvailable(commitLimit, std::max<qint64>(0, commitLimit - committed)),
+        QStringLiteral("Phys Memory: \t") + TotalAvailable(total, system.memoryAvailable),
+        QStringLiteral("Virt Memory: \t")
+            + TotalAvailable(system.commitLimit, std::max<qint64>(0, system.commitLimit - system.committed)),
         QStringLiteral("Language:    \t") + LocalePair(&LanguageOf),
         QStringLiteral("Country:     \t") + LocalePair(&CountryOf),
         QStringLiteral("Date Format: \tShort: ") + locale.dateFormat(QLocale::ShortFormat) + kSep + QStringLiteral("Long: ")
             + locale.dateFormat(QLocale::LongFormat),
         QStringLiteral("Time Format: \tShort: ") + locale.timeFormat(QLocale::ShortFormat) + kSep + QStringLiteral("Long: ")
             + locale.timeFormat(QLocale::LongFormat),
-        QStringLiteral("Path:        \t") + qEnvironmentVariable("PATH"),
+        QStringLiteral("Path:        \t") + system.path,
+        QStringLiteral("Program:     \t") + system.programFolder,
+        QStringLiteral("Data:        \t") + system.dataFolder,
         QStringLiteral("Qt:          \t") + QString::fromLatin1(qVersion()) + QStringLiteral(" (built with ")
             + QStringLiteral(QT_VERSION_STR) + QLatin1Char(')'),
         QStringLiteral("Libraries:   \tlibjpeg ") + QString::number(JPEG_LIB_VERSION)
@@ -221,7 +277,7 @@ QStringList Build(const ConfigurationFacts& facts)
         QString(),
         QStringLiteral("[Environment]"),
     };
-    lines << EnvironmentLines();
+    lines << EnvironmentLines(DescribeThisSystem(facts.dataFolder));
     const Printers::PrinterList printers = Printers::InstalledOrNone();
     QMap<QString, QString> descriptions;
     for (const QString& name : printers.names)
@@ -250,7 +306,7 @@ TConfigurationInfo::TConfigurationInfo(QWidget* parent) : QDialog(parent)
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
     label->setText(QStringLiteral(
-        "If you are sending a message to Dorvane Technical Support, the following\ninformation can be very helpful.\n\n"
+        "If you are sending a message to Kestrion Technical Support, the following\ninformation can be very helpful.\n\n"
         "Press the Copy to Clipboard button below to copy this information to the\nclipboard.  You may then use the Paste "
         "command  (or CTRL+V) to\npaste the information into your email program."));
     layout->addWidget(label);

@@ -1,11 +1,14 @@
-// TConfigurationInfo: the Configuration Information report (program, system, memory, locale, print queues,
-// preferences) with Copy to Clipboard and Save As, for sending to technical support.
+// TConfigurationInfo: the Configuration Information report (program, system, display, fonts, memory, locale,
+// print queues, preferences) with Copy to Clipboard and Save As, for sending to technical support.
 #pragma once
 #include "platform/Printers.h"
 #include "printing/PrinterNudges.h"
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <QMap>
+#include <QPair>
+#include <QSize>
 #include <QStringList>
 
 class QLabel;
@@ -24,6 +27,7 @@ struct ConfigurationFacts {
     bool italic = false;
     bool underline = false;
     PrinterNudges nudges;
+    QString dataFolder;
 };
 
 namespace ConfigurationReport {
@@ -39,11 +43,36 @@ QString Grouped(qint64 value);
 // Colours of a screen depth in bits per pixel: 1 -> 2, 4 -> 16, 8 -> 256, 15 -> 32768, 16 -> 65536,
 // 24 or 32 -> 16777216; any other depth unchanged.
 qint64 ColoursForDepth(int bitsPerPixel);
-// "Small Fonts in use" at 96 pixels per inch, "Large Fonts in use" at 120, else "Custom font size in use".
-QString FontLine(int pixelsPerInch);
+// What the report says about the machine, gathered once so that the lines can be built from any description.
+struct SystemDescription {
+    QString distribution;          // "Debian GNU/Linux 12 (bookworm)"
+    QString kernel;                // "Linux 6.1.0"
+    QString machine;               // "x86_64"
+    QString cpuModel;
+    int cores = 1;
+    QString displayServer;         // "X11", "Wayland" or "none"
+    QString platformPlugin;        // Qt's platform plugin: "xcb", "wayland", "offscreen"
+    QString desktop;               // XDG_CURRENT_DESKTOP, or empty
+    QSize screenPixels;            // the screen in device pixels
+    qreal devicePixelRatio = 1;
+    int colourDepth = 32;
+    int logicalDpi = 96;           // the pixels per inch cards and template scaling use
+    QList<QPair<QString, QString>> fonts;   // a font name cards use -> the family drawn on this machine
+    qint64 memoryTotal = 0;
+    qint64 memoryAvailable = 0;
+    qint64 commitLimit = 0;
+    qint64 committed = 0;
+    QString path;
+    QString programFolder;         // where the program file is
+    QString dataFolder;            // where the preferences and the card folders are
+};
 
-// The environment lines of this machine: system, processor, display, font, memory, locale, PATH, libraries.
-QStringList EnvironmentLines();
+// The font names stored cards and templates use, whose substitutes the report lists.
+QStringList ReportedFontNames();
+// This machine, as far as the report needs it.
+SystemDescription DescribeThisSystem(const QString& dataFolder);
+// The environment lines: system, processor, display, fonts, memory, locale, PATH, folders, libraries.
+QStringList EnvironmentLines(const SystemDescription& system);
 // The print queues and the default queue, each section after an empty line.
 QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QString, QString>& descriptions = {});
 // The whole report, line by line.

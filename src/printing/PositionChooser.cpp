@@ -1,5 +1,6 @@
 // TSelectSpecificLabels: the position chooser shown before printing.
 #include "printing/PositionChooser.h"
+#include "platform/Printers.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Placement.h"
@@ -100,7 +101,9 @@ QWidget* TSelectSpecificLabels::CreateSideColumn()
     PrinterLabel = new QLabel(printer);
     PrinterLabel->setWordWrap(true);
     PrinterSetupButton = Button(QStringLiteral("Print &Setup"), printer);
-    PrinterSetupButton->setEnabled(m_report != nullptr);
+    // The printer's settings exist only for a job that goes to an installed printer, not to a PDF file.
+    PrinterSetupButton->setEnabled(m_report != nullptr && m_report->OutputFileName.isEmpty()
+                                   && Printers::Check(Printers::InstalledOrNone()) == Printers::Status::Available);
     printerBox->addWidget(PrinterLabel);
     printerBox->addWidget(PrinterSetupButton, 0, Qt::AlignLeft);
     connect(PrinterSetupButton, &QPushButton::clicked, this, &TSelectSpecificLabels::PrinterSetupButtonClick);

@@ -1,5 +1,6 @@
 // TLabelPrinter: the print status window running one print, preview or outline job.
 #include "printing/PrintStatusWindow.h"
+#include "report/ReportPrinter.h"
 #include "platform/Dialogs.h"
 #include "printing/SheetStatus.h"
 #include "report/BaseReport.h"
@@ -113,8 +114,14 @@ void TLabelPrinter::ShowFinalStatus()
 {
     const bool toPrinter = m_job->Settings().ToPrinter;
     m_report.StatusFormat = m_failed ? SheetStatus::Failed(toPrinter)
-                                     : SheetStatus::Final(toPrinter, Aborted(), m_panel.HasEffectObjects());
+                                     : SheetStatus::Final(toPrinter, Aborted(), m_panel.HasEffectObjects(), PdfPath());
     m_report.UpdateStatus();
+}
+
+QString TLabelPrinter::PdfPath() const
+{
+    const auto* printer = dynamic_cast<const TReportPrinter*>(&m_report);
+    return printer ? printer->OutputFileName : QString();
 }
 
 void TLabelPrinter::CancelButtonClick()

@@ -43,6 +43,8 @@ private:
     void ShowFinalStatus();
 
     TGBusinessCardPanel32& m_panel;
+    // The PDF file the job writes, or empty when it goes to a printer or a preview.
+    QString PdfPath() const;
     TBaseReport& m_report;
     std::unique_ptr<SheetJob> m_job;
     bool m_started = false;

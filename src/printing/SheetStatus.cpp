@@ -15,8 +15,11 @@ QString ProgressFormat(bool toPrinter)
 
 QString CancellingFormat() { return QStringLiteral("\rCancelling...!"); }
 
-QString Final(bool toPrinter, bool aborted, bool hasEffectObjects)
+QString Final(bool toPrinter, bool aborted, bool hasEffectObjects, const QString& pdfPath)
 {
+    // A job into a PDF file went to no printer: the status names the file instead.
+    if (toPrinter && !aborted && !pdfPath.isEmpty())
+        return QStringLiteral("Saved as PDF: ") + pdfPath;
     if (aborted)
         return toPrinter ? QStringLiteral("\rBusiness Card Print Canceled!")
                          : QStringLiteral("\rBusiness Card Preview Canceled!");

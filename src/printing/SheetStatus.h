@@ -13,7 +13,7 @@ QString ProgressFormat(bool toPrinter);
 QString CancellingFormat();
 // The final status: cancelled, or done with a note when the card holds effect objects (RurevArara,
 // SuperText) that take the printer or previewer longer.
-QString Final(bool toPrinter, bool aborted, bool hasEffectObjects);
+QString Final(bool toPrinter, bool aborted, bool hasEffectObjects, const QString& pdfPath = {});
 // The final status of a job that failed (the device did not start, or an error stopped the walk).
 QString Failed(bool toPrinter);
 

@@ -2,6 +2,8 @@
 #include "ReportPrinter.h"
 #include <QFile>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QDialogButtonBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <stdexcept>
@@ -133,5 +135,9 @@ bool TReportPrinter::PrinterSetupDialog(QWidget* parent)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    // Qt's print dialog calls its accept button "Print"; here it only keeps the chosen settings.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }

@@ -254,6 +254,27 @@ QAction* TGGraphicControl::AddMenuItem(const QString& caption, std::function<voi
 
 void TGGraphicControl::AddMenuSeparator() { EnsureMenu().addSeparator(); }
 
+bool TGGraphicControl::RunEditCommand()
+{
+    if (DoubleClickEditAction) {
+        DoubleClickEditAction();
+        return true;
+    }
+    // The menu items that open an object's editor or properties, in every object kind's words.
+    static const QStringList kEditorCaptions{QStringLiteral("Text"), QStringLiteral("Properties"),
+                                             QStringLiteral("Edit"), QStringLiteral("QR Code..."),
+                                             QStringLiteral("Symbol Selector"), QStringLiteral("Load Image From Disk")};
+    QMenu& menu = EnsureMenu();
+    RefreshMenu();
+    for (QAction* item : menu.actions()) {
+        if (item->isEnabled() && item->menu() == nullptr && kEditorCaptions.contains(item->text())) {
+            item->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TGGraphicControl::BuildMenu()
 {
     AddMenuItem(QStringLiteral("Bring To Front"), [this] { BringToFrontClick(); });

@@ -120,6 +120,9 @@ public:
 
     // Called instead of opening the context menu on a double click, when set (the rich text editor).
     std::function<void()> DoubleClickEditAction;
+    // What a double click does: the edit action when set, else the object's own editor command of its menu
+    // ("Text", "Properties", ...); false when the object has neither, so the caller opens the menu.
+    bool RunEditCommand();
 
     // Mouse event handlers; the panel installs its own (wiring). Unwired events do nothing.
     MouseHandler OnMouseDown;

@@ -79,14 +79,13 @@ void TGBasePanel::ObjectDblClick(const QObject& sender, const TMouseArgs& args)
         for (TGGraphicControl* object : m_handle->Selection()) {
             if (!object->BoundsRect().adjusted(-2, -2, 2, 2).contains(p))
                 continue;
-            if (object->DoubleClickEditAction)
-                object->DoubleClickEditAction();
-            else
+            if (!object->RunEditCommand())
                 object->ShowContextMenu(args.globalPos);
             break;
         }
     } else if (auto* object = qobject_cast<TGGraphicControl*>(const_cast<QObject*>(&sender))) {
-        object->ShowContextMenu(args.globalPos);
+        if (!object->RunEditCommand())
+            object->ShowContextMenu(args.globalPos);
     }
     m_handle->SetDoubleClickFlag(true);
 }

@@ -42,7 +42,8 @@ QPixmap Logo()
 
 QString TSplashform::VersionString() { return QStringLiteral("3.3h"); }
 
-QDate TSplashform::BuildDate() { return QDate(2003, 7, 17); }
+// The day the program was built, stamped by the build (SOURCE_DATE_EPOCH is honoured for reproducible builds).
+QDate TSplashform::BuildDate() { return QDate::fromString(QStringLiteral(KESTRION_BUILD_DATE), Qt::ISODate); }
 
 QString TSplashform::WordSizeText() { return QStringLiteral("%1-bit version").arg(QT_POINTER_SIZE * 8); }
 

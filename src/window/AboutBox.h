@@ -10,7 +10,7 @@ public:
 
     static QString VersionString();   // "3.3h"
     static QString WebSite();
-    static QDate BuildDate();          // 17 July 2003
+    static QDate BuildDate();          // the day of the build
     // "64-bit version" or "32-bit version": the word size this build really has.
     static QString WordSizeText();
 };

@@ -1,5 +1,6 @@
 // TChangeFontAll: the dialog choosing one font family for every text label and multi-line text of the card.
 #include "window/ChangeAllFontsDialog.h"
+#include "platform/Fonts.h"
 #include "platform/Help.h"
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -42,12 +43,9 @@ TChangeFontAll::TChangeFontAll(QWidget* parent) : QDialog(parent)
     auto* caption = new QLabel(QStringLiteral("Select A Font - All text items will be changed to this font"), this);
     m_fonts = new QListWidget(this);
     m_fonts->setObjectName(QStringLiteral("FontListBox1"));
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
     const QIcon glyph = FamilyGlyph();
-    for (const QString& family : families)
-        if (!QFontDatabase::isPrivateFamily(family))
-            m_fonts->addItem(new QListWidgetItem(glyph, family));
+    for (const QString& family : Fonts::FamilyList())
+        m_fonts->addItem(new QListWidgetItem(glyph, family));
     m_fonts->setCurrentRow(0);
     connect(m_fonts, &QListWidget::currentRowChanged, this, &TChangeFontAll::FontListBox1Click);
 

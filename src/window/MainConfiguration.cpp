@@ -18,6 +18,7 @@ void TMainScreen::ConfigurationInformationClick()
     facts.italic = DefaultFontItalic;
     facts.underline = DefaultFontUnderline;
     facts.nudges = Nudges;
+    facts.dataFolder = ProgramFolder::Path();
     TConfigurationInfo dialog(this);
     dialog.SetFolder(ProgramFolder::Path());
     dialog.SetLines(ConfigurationReport::Build(facts));

@@ -98,10 +98,11 @@ void TMainScreen::SaveBCFile(const QString& path)
 // ---- Open -------------------------------------------------------------------------------------------------
 
 // The open dialog of Open and Delete, starting in "Saved"; a chosen file that is no card document is refused.
-std::optional<QString> TMainScreen::ChooseDocument(const QString& title)
+std::optional<QString> TMainScreen::ChooseDocument(const QString& title, const QString& acceptLabel)
 {
     FileDialogOptions options;
     options.title = title;
+    options.acceptLabel = acceptLabel;
     options.filter = kOpenFilter;
     options.initialDir = SavedFolder();
     const auto chosen = Dialogs::Get().OpenFile(this, options);
@@ -200,7 +201,7 @@ void TMainScreen::New1Click()
 
 void TMainScreen::Delete1Click()
 {
-    const auto chosen = ChooseDocument(QStringLiteral("Delete Business Card"));
+    const auto chosen = ChooseDocument(QStringLiteral("Delete Business Card"), QStringLiteral("Delete"));
     if (!chosen)
         return;
     if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))

@@ -171,6 +171,7 @@ void TMainScreen::SetChangesMade(bool value)
         m_undo->MarkSaved();
     m_cancelButton->setVisible(value);
     m_saveButton->setVisible(value);
+    m_bottomBar->setVisible(value);   // no empty band above the status bar while there is nothing to save
     m_saveButton->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
     UpdateTitle();
 }
@@ -309,6 +310,7 @@ bool TMainScreen::eventFilter(QObject* watched, QEvent* event)
             UpdatePointerStatus(BusinessCardPanel->mapFromGlobal(global));
         }
         break;
+    case QEvent::MouseButtonPress:   // a right click selects and opens a menu, which takes the release
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
         if (onCard)
@@ -386,7 +388,7 @@ void TMainScreen::AboutClick()
 {
     TSplashform about(this);
     Placement::PlaceDialog(about);
-    about.exec();
+    RunDialog(about);
 }
 
 void TMainScreen::HelpContents() { Help::ShowContents(); }

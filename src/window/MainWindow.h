@@ -247,7 +247,7 @@ private:
     QAction* AddAction(QMenu* menu, const MenuItem& item);
     void NotAvailableYet();
     void ApplyZoom(float factor);
-    std::optional<QString> ChooseDocument(const QString& title);
+    std::optional<QString> ChooseDocument(const QString& title, const QString& acceptLabel = {});
     void ResizeCardHost();
     void OnLabelChanged();
     void OnDroppedObject();

@@ -301,6 +301,7 @@ void TMainScreen::BuildBottomBar()
     layout->addWidget(m_saveButton);
     layout->addWidget(m_cancelButton);
     m_bottomBar->setMinimumHeight(m_saveButton->sizeHint().height() + 8);
+    m_bottomBar->hide();
     connect(m_saveButton, &QPushButton::clicked, this, &TMainScreen::SavebuttonClick);
     connect(m_cancelButton, &QPushButton::clicked, this, &TMainScreen::CancelbuttonClick);
     static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_bottomBar);

@@ -1,5 +1,6 @@
 // TSelectPreviewTemplate: the template chooser with its live card preview and font choice, and the template folder.
 #include "window/TemplateChooser.h"
+#include "platform/Fonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/ProgramFolder.h"
@@ -149,18 +150,18 @@ void TSelectPreviewTemplate::BuildControls()
 void TSelectPreviewTemplate::FormCreate()
 {
     for (const QString& path : Templates::Files()) {
-        auto* item = new QListWidgetItem(QFileInfo(path).fileName(), m_files);
+        auto* item = new QListWidgetItem(QFileInfo(path).completeBaseName(), m_files);
         item->setData(Qt::UserRole, path);
     }
     if (m_files->count() > 0)
         m_files->setCurrentRow(0);
     m_fontName = kInitialFont;
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    for (const QString& family : families)
-        if (!QFontDatabase::isPrivateFamily(family))
-            m_fonts->addItem(family);
-    if (m_fonts->count() > 0)
+    m_fonts->addItems(Fonts::FamilyList());
+    // The list shows the font the preview uses; the first family when it is not installed.
+    const QList<QListWidgetItem*> current = m_fonts->findItems(m_fontName, Qt::MatchFixedString);
+    if (!current.isEmpty())
+        m_fonts->setCurrentItem(current.first());
+    else if (m_fonts->count() > 0)
         m_fonts->setCurrentRow(0);
     // Connected after filling, so that only the user's choices (and FormActivate) rebuild the preview.
     connect(m_files, &QListWidget::currentRowChanged, this, &TSelectPreviewTemplate::FileListBox1Click);

@@ -21,7 +21,8 @@ TEST(ReadCapped, ReadsWholeFilesAndStopsJustPastTheCap)
         EXPECT_EQ(got.size() > c.cap, c.tooLarge) << c.size << " " << c.cap;
         EXPECT_LE(got.size(), c.cap + 64 * 1024);
         EXPECT_EQ(got, data.left(got.size()));
-        if (!c.tooLarge)
+        if (!c.tooLarge) {
             EXPECT_EQ(got, data);
+        }
     }
 }

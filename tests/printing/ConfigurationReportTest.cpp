@@ -26,7 +26,7 @@ TEST(ConfigurationReport, ReadsTheDistributionAndProcessor)
     EXPECT_EQ(ParseCpuModel("Hardware\t: BCM2835\n"), QStringLiteral("BCM2835"));
 }
 
-TEST(ConfigurationReport, ColoursFontsAndNumbers)
+TEST(ConfigurationReport, ColoursAndNumbers)
 {
     const struct {
         int depth;
@@ -34,9 +34,6 @@ TEST(ConfigurationReport, ColoursFontsAndNumbers)
     } depths[] = {{1, 2}, {4, 16}, {8, 256}, {15, 32768}, {16, 65536}, {24, 16777216}, {32, 16777216}, {30, 30}};
     for (const auto& d : depths)
         EXPECT_EQ(ColoursForDepth(d.depth), d.colours) << d.depth;
-    EXPECT_EQ(FontLine(96), QStringLiteral("Small Fonts in use"));
-    EXPECT_EQ(FontLine(120), QStringLiteral("Large Fonts in use"));
-    EXPECT_EQ(FontLine(144), QStringLiteral("Custom font size in use"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(Grouped(16777216), QStringLiteral("16,777,216"));
     QLocale::setDefault(QLocale::system());
@@ -48,4 +45,51 @@ TEST(ConfigurationReport, PrintQueuesAndTheDefault)
     EXPECT_EQ(PrinterLines(printers, {{QStringLiteral("Office"), QStringLiteral("Generic PDF")}}),
               QStringList({"", "[Print Queues]", "Office=Generic PDF", "Lab=", "", "[Default Queue]", "Default=Office"}));
     EXPECT_EQ(PrinterLines({}), QStringList({"", "[Print Queues]", "", "[Default Queue]", "Default="}));
+}
+
+TEST(ConfigurationReport, DescribesTheDisplayFontsAndFoldersOfAGivenSystem)
+{
+    SystemDescription system;
+    system.distribution = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    system.kernel = QStringLiteral("Linux 6.1.0");
+    system.machine = QStringLiteral("x86_64");
+    system.cpuModel = QStringLiteral("Test CPU");
+    system.cores = 1;
+    system.displayServer = QStringLiteral("Wayland");
+    system.platformPlugin = QStringLiteral("wayland");
+    system.desktop = QStringLiteral("GNOME");
+    system.screenPixels = QSize(2880, 1800);
+    system.devicePixelRatio = 2;
+    system.logicalDpi = 96;
+    system.fonts = {{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+                    {QStringLiteral("WingDings"), QStringLiteral("D050000L")}};
+    system.programFolder = QStringLiteral("/opt/kestrion/bin");
+    system.dataFolder = QStringLiteral("/home/ann/.local/share/Kestrion");
+    const QStringList lines = EnvironmentLines(system);
+    const auto line = [&](const QString& label) {
+        for (const QString& l : lines)
+            if (l.startsWith(label))
+                return l.mid(l.indexOf(QLatin1Char('\t')) + 1);
+        return QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(line(QStringLiteral("System:")), QStringLiteral("Debian GNU/Linux 12 (bookworm) (kernel Linux 6.1.0, x86_64)"));
+    EXPECT_EQ(line(QStringLiteral("CPU:")), QStringLiteral("Processor:  x86_64 Test CPU, 1 core"));
+    EXPECT_TRUE(line(QStringLiteral("Video:")).startsWith(QStringLiteral("2880 x 1800 x ")));
+    EXPECT_EQ(line(QStringLiteral("Display:")), QStringLiteral("Wayland (Qt platform wayland);    Desktop: GNOME"));
+    EXPECT_EQ(line(QStringLiteral("Scale:")), QStringLiteral("Device pixel ratio: 2;    Logical DPI: 96"));
+    EXPECT_EQ(line(QStringLiteral("Fonts:")), QStringLiteral("Arial -> Liberation Sans;    WingDings -> D050000L"));
+    EXPECT_EQ(line(QStringLiteral("Program:")), system.programFolder);
+    EXPECT_EQ(line(QStringLiteral("Data:")), system.dataFolder);
+    // Lines that mean nothing here are left out rather than guessed.
+    for (const char* absent : {"Page File:", "Font:"})
+        EXPECT_EQ(line(QString::fromLatin1(absent)), QStringLiteral("(missing)")) << absent;
+}
+
+TEST(ConfigurationReport, ThisSystemsFontNamesResolveToInstalledFamilies)
+{
+    const SystemDescription system = DescribeThisSystem(QStringLiteral("/tmp"));
+    ASSERT_EQ(system.fonts.size(), ReportedFontNames().size());
+    for (const auto& [name, family] : system.fonts)
+        EXPECT_FALSE(family.isEmpty()) << qPrintable(name);
+    EXPECT_GT(system.logicalDpi, 0);
 }

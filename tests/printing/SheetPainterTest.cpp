@@ -107,6 +107,8 @@ TEST(SheetStatus, FinalTexts)
 {
     EXPECT_EQ(SheetStatus::Final(false, true, true), "\rBusiness Card Preview Canceled!");
     EXPECT_EQ(SheetStatus::Final(true, false, false), "Print job completed and sent to printer!");
+    EXPECT_EQ(SheetStatus::Final(true, false, true, QStringLiteral("/tmp/cards.pdf")), "Saved as PDF: /tmp/cards.pdf");
+    EXPECT_EQ(SheetStatus::Final(true, true, false, QStringLiteral("/tmp/cards.pdf")), "\rBusiness Card Print Canceled!");
     EXPECT_TRUE(SheetStatus::Final(false, false, true).startsWith("Business Card preview ready to view!\r\r"));
     EXPECT_EQ(SheetStatus::ProgressFormat(false), "Preparing Preview Page %p\r%0\r%1");
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <sys/stat.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -24,6 +25,28 @@ TEST_F(MainScreenTest, CompanionFileHoldsTheSectionsAndKeysInOrder)
         "UseMM=0\nUsePortrait=0\n");
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(Saved(QStringLiteral("Card.QLE")))), expected);
     EXPECT_EQ(testsupport::readFile(path), QByteArray("\x01\x00", 2));
+}
+
+TEST_F(MainScreenTest, CardAndCompanionGetTheSamePermissionsAsANewFile)
+{
+    Start();
+    const mode_t mask = ::umask(0022);
+    const QString path = Saved(QStringLiteral("Perm.QLF"));
+    window->SaveBCFile(path);
+    const auto mode = [](const QString& file) {
+        struct stat info {};
+        ::stat(QFile::encodeName(file).constData(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(path), 0644u);
+    EXPECT_EQ(mode(Saved(QStringLiteral("Perm.QLE"))), 0644u);
+    // Saving again keeps what the user gave the files.
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+    ::chmod(QFile::encodeName(Saved(QStringLiteral("Perm.QLE"))).constData(), 0640);
+    window->SaveBCFile(path);
+    EXPECT_EQ(mode(path), 0640u);
+    EXPECT_EQ(mode(Saved(QStringLiteral("Perm.QLE"))), 0640u);
+    ::umask(mask);
 }
 
 TEST_F(MainScreenTest, ProposedNamesSkipExistingFiles)
@@ -127,6 +150,7 @@ TEST_F(MainScreenTest, DeleteRemovesBothFilesButNotTheOpenCard)
     window->Delete1Click();
     EXPECT_EQ(dialogs->Last(Kind::Question)->text, QStringLiteral("Delete ") + path + QStringLiteral("?"));
     EXPECT_EQ(dialogs->Last(Kind::Question)->caption, QStringLiteral("CONFIRM"));
+    EXPECT_EQ(dialogs->Last(Kind::OpenFile)->options.acceptLabel, QStringLiteral("Delete"));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("Gone.QLE"))));
     EXPECT_EQ(window->CurrentFileName, path);

@@ -188,6 +188,8 @@ TEST_F(MainScreenTest, BottomBarFollowsChangesAndFileName)
     EXPECT_TRUE(window->Action(QStringLiteral("mnuSave"))->isEnabled());
     window->SetChangesMade(false);
     EXPECT_FALSE(window->Savebutton()->isVisibleTo(window.get()));
+    // The bar goes with its buttons: no empty band is left above the status bar.
+    EXPECT_FALSE(window->Savebutton()->parentWidget()->isVisibleTo(window.get()));
 }
 
 TEST_F(MainScreenTest, PanelChangesMarkTheCardOnlyWhenNotLoading)

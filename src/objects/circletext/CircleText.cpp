@@ -180,7 +180,7 @@ void TGPCircleText::CheckBounds()
 
 void TGPCircleText::FontClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(Panel(), ToFontChoice(Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(Panel(), ScalableOnly(ToFontChoice(Font())));
     if (!chosen)
         return;
     // The font change notifies the panel, so the document counts as changed.

@@ -80,10 +80,11 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("CircleText Properties"));
     setFont(TextObjectsUi::DialogFont());
-    setFixedSize(kDialogSize);
     Sample = new TGPCircleText(m_sampleOwner.get());
     Sample->SetBounds(0, 0, 100, 100);
     BuildControls();
+    // The intended size, grown where this desktop's fonts need more room so that nothing overlaps.
+    setFixedSize(sizeHint().expandedTo(kDialogSize));
     CaptionText->setFocus();
 }
 
@@ -232,7 +233,7 @@ void TCircleTextProperties::FontColorButtonClick()
 
 void TCircleTextProperties::FontbuttonClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(Sample->Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(this, ScalableOnly(ToFontChoice(Sample->Font())));
     if (!chosen)
         return;
     ApplyFontChoice(Sample->Font(), *chosen);

@@ -248,7 +248,7 @@ void TGSuperText::Loaded()
 
 void TGSuperText::FontClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(Panel(), ToFontChoice(Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(Panel(), ScalableOnly(ToFontChoice(Font())));
     if (!chosen)
         return;
     ApplyFontChoice(Font(), *chosen);

@@ -297,7 +297,7 @@ void TSuperTextProperties::FontSizeUpClick()
 
 void TSuperTextProperties::FontbuttonClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(m_sample->Font()));
+    const auto chosen = Dialogs::Get().ChooseFont(this, ScalableOnly(ToFontChoice(m_sample->Font())));
     if (!chosen)
         return;
     TFont font = m_sample->Font();

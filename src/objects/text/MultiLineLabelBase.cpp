@@ -6,6 +6,7 @@
 #include "surface/DesignPanel.h"
 #include <QMenu>
 #include <QPainter>
+#include <cmath>
 
 TGMultiLineBaseLabel::TGMultiLineBaseLabel(QObject* owner)
     : TGGraphicControl(owner)
@@ -53,9 +54,12 @@ void TGMultiLineBaseLabel::Rewrap()
 {
     if (!m_wordWrap)
         return;
+    // Lines break at the card's own size (zoom 1) and are drawn scaled, so that every zoom and every export
+    // resolution breaks at the same words; fonts do not scale in proportion to whole pixels.
     TCanvas& measure = OwnCanvas();
-    PrepareFont(measure);
-    m_wrapped = TextLayout::WrapLines(m_items, Width() - TextLayout::kEditBoxLoss,
+    measure.Font().Assign(Font());
+    const int widthAtOne = int(std::nearbyint(Width() / double(ZoomFactor())));
+    m_wrapped = TextLayout::WrapLines(m_items, widthAtOne - TextLayout::kEditBoxLoss,
                                       [&measure](const QString& s) { return measure.TextWidth(s); });
     Invalidate();
 }

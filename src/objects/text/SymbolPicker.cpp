@@ -130,7 +130,7 @@ void TGetSymbol::FormActivate()
 
 void TGetSymbol::FontbuttonClick()
 {
-    const auto chosen = Dialogs::Get().ChooseFont(this, ToFontChoice(m_selectedFont));
+    const auto chosen = Dialogs::Get().ChooseFont(this, ScalableOnly(ToFontChoice(m_selectedFont)));
     if (!chosen)
         return;
     ApplyFontChoice(m_selectedFont, *chosen);

@@ -101,6 +101,21 @@ TEST_F(MultiLineTest, ZoomDoublesTheWrappingFont)
     EXPECT_GT(text->LineHeight(), lineAtOne + lineAtOne / 2);
 }
 
+// 300 dpi is the zoom a 300-dpi picture export draws at.
+TEST_F(MultiLineTest, LinesBreakAtTheSameWordsAtEveryZoomAndExportResolution)
+{
+    auto* text = Make<TGMultiLineLabel>();
+    text->SetBounds(10, 10, 173, 90);
+    text->SetItems({kLong, QStringLiteral("Second paragraph with words of several lengths: a bb ccc dddd eeeee.")});
+    text->SetWordWrap(true);
+    const QStringList atOne = text->WrappedLines();
+    ASSERT_GT(atOne.size(), 3);
+    for (const float zoom : {0.5f, 1.5f, 4.0f, 300.0f / 96.0f, 1.0f}) {
+        text->SetZoomFactor(zoom);
+        EXPECT_EQ(text->WrappedLines(), atOne) << zoom;
+    }
+}
+
 TEST_F(MultiLineTest, EditorOkSetsLinesAndFitGrowsWidthSetsHeight)
 {
     auto* text = Make<TGMultiLineLabel>();
