@@ -2,6 +2,7 @@
 #include "graphics/Icon.h"
 #include "graphics/BmpFile.h"
 #include "graphics/ByteIO.h"
+#include "platform/Wording.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -78,7 +79,7 @@ bool ReadDirectory(const QByteArray& file, QList<TIcon::Entry>* entries, QString
         return Fail(error, QStringLiteral("Not an icon file"));
     const int count = ByteIO::U16(file, 4);
     if (count == 0 || count > kMaxEntries)
-        return Fail(error, QStringLiteral("Icon file has %1 images").arg(count));
+        return Fail(error, QStringLiteral("Icon file has ") + Wording::Counted(count, QStringLiteral("image"), QStringLiteral("images")));
     if (kHeaderSize + qint64(count) * kEntrySize > file.size())
         return Fail(error, QStringLiteral("Icon directory is truncated"));
     for (int i = 0; i < count; ++i) {

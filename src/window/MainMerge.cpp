@@ -48,6 +48,7 @@ void TMainScreen::mnuPrintMergeClick()
     base.BackgroundFile = BackgroundFileName;
     base.ToPrinter = true;
     TPrintMergeDialog dialog(*BusinessCardPanel, base, this);
+    dialog.adjustSize();   // its final size, so that it is centred on the window as it will be shown
     Placement::PlaceDialog(dialog);
     const int result = RunDialog(dialog);
     if ((result != TPrintMergeDialog::PrintResult && result != TPrintMergeDialog::PdfResult) || !dialog.Source())

@@ -1,5 +1,6 @@
 // TPrintMergeDialog: choosing a merge source, which column fills each field, copies per record and a preview of the first sheet.
 #include "window/MergeDialog.h"
+#include "platform/Wording.h"
 #include "objects/qrcode/PersonalFields.h"
 #include "platform/Dialogs.h"
 #include "report/FilePreview.h"
@@ -261,17 +262,17 @@ void TPrintMergeDialog::UpdateSummary()
         return;
     }
     const QString kind = m_source->SourceKind() == MergeSource::Kind::Csv ? QStringLiteral("CSV") : QStringLiteral("vCard");
-    QString text = QStringLiteral("%1 %2 (%3, %4)")
-                       .arg(m_records)
-                       .arg(m_records == 1 ? QStringLiteral("record") : QStringLiteral("records"), kind,
+    QString text = QStringLiteral("%1 (%2, %3)")
+                       .arg(Wording::Counted(m_records, QStringLiteral("record"), QStringLiteral("records")), kind,
                             m_source->Encoding());
     if (!m_mapping.AnyField())
         text += QStringLiteral(". No column fills a field yet: choose what each column fills.");
     RecordsLabel->setText(text);
     const SheetJobSettings settings = MergePrint::Settings(m_base, Job());
-    SheetsLabel->setText(QStringLiteral("%1 cards on %2 sheets")
-                             .arg(qint64(m_records) * Copies())
-                             .arg(MergePrint::SheetsFor(m_records, Copies(), settings.Selection.SelectedCount())));
+    const qint64 cards = qint64(m_records) * Copies();
+    const qint64 sheets = MergePrint::SheetsFor(m_records, Copies(), settings.Selection.SelectedCount());
+    SheetsLabel->setText(Wording::Counted(cards, QStringLiteral("card"), QStringLiteral("cards")) + QStringLiteral(" on ")
+                         + Wording::Counted(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")));
 }
 
 void TPrintMergeDialog::UpdatePreview()
