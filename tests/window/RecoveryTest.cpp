@@ -1,6 +1,8 @@
 // Recovery copies in the main window: kept while the card changes, removed with its changes, offered back and opened as they were.
 #include "MainWindowFixture.h"
 #include "window/RecoveryKeeper.h"
+#include "window/UndoController.h"
+#include "document/Companion.h"
 #include "document/RecoveryCopy.h"
 #include "document/RecoveryFolder.h"
 #include "platform/Screen.h"
@@ -193,25 +195,36 @@ TEST_F(RecoveryTest, KilledDesignersCardIsRecoveredAsItWas)
         const QString reference = Home(QStringLiteral("Reference.QLF"));
         crashed->SaveBCFile(reference);
         crashed.reset();
+        // The copy holds what a save would have written.
+        ASSERT_EQ(CopyFolders().size(), 1);
+        const TRecoveryCopy copy = RecoveryCopy::Read(QDir(RecoveryPath()).filePath(CopyFolders().first()));
+        EXPECT_EQ(testsupport::readFile(copy.objectsFile), testsupport::readFile(reference));
+        EXPECT_EQ(testsupport::readFile(copy.companionFile), testsupport::readFile(CompanionPath(reference)));
 
         dialogs->Choose(kRecover);
         TMainScreen& w = StartDesigner();
         ASSERT_EQ(dialogs->Count(Kind::Choice), 1);
         const ScriptedDialogs::Call& question = *dialogs->Last(Kind::Choice);
+        EXPECT_EQ(question.text, TMainScreen::RecoveryQuestion(copy.info));
         EXPECT_TRUE(question.text.startsWith(QStringLiteral("Recover unsaved changes to Card.QLF from "))) << question.text.toStdString();
         EXPECT_EQ(question.answers, (QStringList{"Recover", "Discard", "Later"}));
         EXPECT_EQ(question.defaultAnswer, kRecover);
         EXPECT_EQ(w.BusinessCardPanel->ObjectCount(), 1);
         EXPECT_TRUE(w.ChangesMade);
         EXPECT_EQ(w.CurrentFileName, path);
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Kestrion - Card.QLF")));
         EXPECT_TRUE(w.BusinessCardPanel->VerticalCard());
         EXPECT_FLOAT_EQ(w.BusinessCardPanel->ZoomFactor(), zoom);
         EXPECT_EQ(CopyFolders().size(), 1) << "the old copy gave way to this designer's own";
 
+        // Save writes the card as saving the reference after opening it does (reading names objects anew).
         w.mnuSaveClick();
-        EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(reference));
-        EXPECT_EQ(testsupport::readFile(CompanionPath(path)), testsupport::readFile(CompanionPath(reference)));
         EXPECT_TRUE(CopyFolders().isEmpty());
+        EXPECT_EQ(testsupport::readFile(CompanionPath(path)), testsupport::readFile(CompanionPath(reference)));
+        const QByteArray recovered = testsupport::readFile(path);
+        w.OpenBCFile(reference);
+        w.SaveBCFile(reference);
+        EXPECT_EQ(recovered, testsupport::readFile(reference));
         window.reset();
         dialogs->calls.clear();
     }
