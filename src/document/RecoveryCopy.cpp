@@ -28,11 +28,23 @@ constexpr qint64 kMaxInfoBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const QString& message) { throw ERecoveryError(message.toStdString()); }
 
+// A path may hold any character but "/" and NUL, line breaks included: it is stored percent-encoded (UTF-8),
+// so the information file keeps one line per key.
+QString EncodedPath(const QString& path)
+{
+    return QString::fromLatin1(path.toUtf8().toPercentEncoding("/ "));
+}
+
+QString DecodedPath(const QString& stored)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(stored.toLatin1()));
+}
+
 void WriteInfo(const QString& path, const TRecoveryInfo& info, const QString& objects, const QString& companion)
 {
     ProfileText text;
     text.SetValue(kSection, kVersionKey, QString::number(kVersion));
-    text.SetValue(kSection, kDocumentKey, info.document);
+    text.SetValue(kSection, kDocumentKey, EncodedPath(info.document));
     text.SetValue(kSection, kTimeKey, info.time.toUTC().toString(Qt::ISODateWithMs));
     text.SetValue(kSection, kVerticalKey, info.verticalCard ? QStringLiteral("1") : QStringLiteral("0"));
     text.SetValue(kSection, kObjectsKey, objects);
@@ -111,7 +123,7 @@ TRecoveryCopy Read(const QString& folder)
         Fail(QStringLiteral("it was written by a later version of the program (format %1)").arg(version));
     TRecoveryCopy copy;
     copy.folder = folder;
-    copy.info.document = text.Value(kSection, kDocumentKey).value_or(QString());
+    copy.info.document = DecodedPath(text.Value(kSection, kDocumentKey).value_or(QString()));
     copy.info.time = QDateTime::fromString(text.Value(kSection, kTimeKey).value_or(QString()), Qt::ISODateWithMs);
     if (!copy.info.time.isValid())
         Fail(QStringLiteral("its information file holds no time"));

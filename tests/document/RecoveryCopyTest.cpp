@@ -66,6 +66,11 @@ TEST_F(RecoveryCopyTest, CopyReadsBackAsWrittenAndALaterOneReplacesIt)
     ASSERT_TRUE(companion.Layout);
     EXPECT_FLOAT_EQ(companion.Layout->Width, 3.25f);
     EXPECT_EQ(RecoveryCopy::DisplayName(copy.info), QStringLiteral("Price.QLF"));
+
+    // Any path comes back as it was, line breaks, percent signs and accents included.
+    const QString odd = QString::fromUtf8("/cards/100% Caf\xC3\xA9\nline=two [x].QLF");
+    RecoveryCopy::Write(folder, Card(odd), 3);
+    EXPECT_EQ(RecoveryCopy::Read(folder).info.document, odd);
 }
 
 TEST_F(RecoveryCopyTest, FailedWriteLeavesThePreviousCopyWhole)
