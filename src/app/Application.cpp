@@ -85,6 +85,7 @@ int RunDesigner(const CommandLine& cl)
     QApplication::restoreOverrideCursor();
     TMainScreen window;
     window.SetStartupDocument(cl.document);
+    window.EnableRecovery(TJustOne::DefaultName());
     Placement::SetMainWindow(&window);
     guard.SetActivationHandler([&window](const QString& file) { window.ActivateFromOtherInstance(file); });
     // Closing the main window ends the program, whatever other windows (help, preview) are still open.

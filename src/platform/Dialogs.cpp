@@ -69,6 +69,11 @@ SaveAnswer SaveAnswerOf(int button)
 
 SaveAnswer IDialogs::AskSave(QWidget*, const QString&, const QString&) { return SaveAnswer::Cancel; }
 
+int IDialogs::AskChoice(QWidget*, const QString&, const QString&, const QStringList&, int, int escapeAnswer)
+{
+    return escapeAnswer;
+}
+
 namespace {
 
 SaveAnswer AnswerOf(QMessageBox::StandardButton button) { return SaveAnswerOf(int(button)); }
@@ -127,6 +132,22 @@ public:
         box.setEscapeButton(QMessageBox::Cancel);
         return AnswerOf(QMessageBox::StandardButton(RunBox(box)));
     }
+
+    int AskChoice(QWidget* parent, const QString& text, const QString& caption, const QStringList& answers,
+                  int defaultAnswer, int escapeAnswer) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+        QList<QPushButton*> buttons;
+        for (int i = 0; i < answers.size(); ++i)
+            buttons << box.addButton(answers[i], i == escapeAnswer ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (defaultAnswer >= 0 && defaultAnswer < buttons.size())
+            box.setDefaultButton(buttons[defaultAnswer]);
+        if (escapeAnswer >= 0 && escapeAnswer < buttons.size())
+            box.setEscapeButton(buttons[escapeAnswer]);
+        box.exec();
+        const int chosen = int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+        return chosen >= 0 ? chosen : escapeAnswer;
+    }
 };
 
 std::unique_ptr<IDialogs>& Installed()
@@ -164,6 +185,12 @@ void Beep() { Get().Beep(); }
 SaveAnswer AskSave(const QString& text, const QString& caption, QWidget* parent)
 {
     return Get().AskSave(parent, text, caption);
+}
+
+int AskChoice(const QString& text, const QString& caption, const QStringList& answers, int defaultAnswer,
+              int escapeAnswer, QWidget* parent)
+{
+    return Get().AskChoice(parent, text, caption, answers, defaultAnswer, escapeAnswer);
 }
 
 } // namespace Dialogs

@@ -53,6 +53,11 @@ public:
     // Save / Don't Save / Cancel question with the warning icon. Nobody to answer means Cancel, so an
     // implementation that cannot ask keeps the card as it is.
     virtual SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption);
+    // A question answered by one of its own buttons (captions in `answers`, in order) with the question
+    // icon; returns the index of the answer chosen. `defaultAnswer` is the default button; Escape and
+    // closing the box give `escapeAnswer`, and so does an implementation that cannot ask.
+    virtual int AskChoice(QWidget* parent, const QString& text, const QString& caption, const QStringList& answers,
+                          int defaultAnswer, int escapeAnswer);
 };
 
 // The width a window needs so that the window manager shows `title` whole: the text in the title font plus
@@ -74,5 +79,7 @@ bool Question(const QString& text, const QString& caption, QWidget* parent = nul
 void Error(const QString& text, const QString& caption = QString(), QWidget* parent = nullptr);
 void Beep();
 SaveAnswer AskSave(const QString& text, const QString& caption, QWidget* parent = nullptr);
+int AskChoice(const QString& text, const QString& caption, const QStringList& answers, int defaultAnswer,
+              int escapeAnswer, QWidget* parent = nullptr);
 
 } // namespace Dialogs

@@ -152,6 +152,7 @@ void TMainScreen::FormActivate()
     RefreshPrinterState();
     Setbuttons();
     UpdateSelectionStatus();
+    OfferRecovery();
 }
 
 void TMainScreen::SelectAllLabels()
@@ -174,6 +175,7 @@ void TMainScreen::SetChangesMade(bool value)
     m_bottomBar->setVisible(value);   // no empty band above the status bar while there is nothing to save
     m_saveButton->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
     UpdateTitle();
+    NoteChangeForRecovery(value);
 }
 
 // Save stays enabled on an untitled card (it runs Save As there). Printing without a printer goes to PDF

@@ -22,7 +22,11 @@ class QWidget;
 class TGBusinessCardPanel32;
 class TMRUFileList;
 class TReportPrinter;
+class TRecoveryKeeper;
 class TUndoController;
+struct TRecoveryCard;
+struct TRecoveryCopy;
+struct TRecoveryInfo;
 
 class TMainScreen : public QMainWindow {
     Q_OBJECT
@@ -185,6 +189,18 @@ public:
     // A document named on the command line: opened at the first activation instead of the most recent one.
     void SetStartupDocument(const QString& path);
 
+    // Recovery copies of unsaved changes (MainRecovery.cpp): off until the program turns them on with the
+    // name of its single-instance scope, so the batch modes and tests never touch them.
+    void EnableRecovery(const QString& scope);
+    TRecoveryKeeper* Recovery() const { return m_recovery; }
+    // Offers the copies left by designers that are gone, one at a time (run at the first activation).
+    void OfferRecovery();
+    // Opens a copy as it was, marked changed, under its document's name. False when the user kept the
+    // card shown (Cancel at "Save changes?"); throws ERecoveryError when the copy cannot be read.
+    bool RecoverCard(const TRecoveryCopy& copy);
+    // "Recover unsaved changes to NAME from TIME?"
+    static QString RecoveryQuestion(const TRecoveryInfo& info);
+
     // Controls, by their names (tests look at them).
     QAction* Action(const QString& name) const;
     QToolButton* ToolButton(int panelState) const;
@@ -268,6 +284,9 @@ private:
     void UpdateTitle();
     void PlaceOnFirstStart();
     void PrintWithoutPrinter();
+    void NoteChangeForRecovery(bool changed);
+    bool RecoveryBusy() const;
+    TRecoveryCard RecoveryCard();
 
     bool m_activatedOnce = false;
     bool m_saveFailed = false;
@@ -285,6 +304,7 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QWidget* m_bottomBar = nullptr;
     TUndoController* m_undo = nullptr;
+    TRecoveryKeeper* m_recovery = nullptr;
     QToolButton* m_zoomOut = nullptr;
     QToolButton* m_zoomIn = nullptr;
     QLabel* m_statusHint = nullptr;

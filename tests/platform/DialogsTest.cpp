@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -155,4 +156,43 @@ TEST(Dialogs, SaveQuestionOffersCancelAndEscapeMeansCancel)
         });
         EXPECT_EQ(Dialogs::AskSave(QStringLiteral("Save changes?"), QStringLiteral("Save")), expected[i]) << i;
     }
+}
+
+// A question with its own answers: each button gives its index, Return the default, Escape and closing the
+// escape answer.
+TEST(Dialogs, ChoiceQuestionAnswersByItsOwnButtons)
+{
+    ASSERT_EQ(Dialogs::Install(nullptr), nullptr);
+    const QStringList answers{QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")};
+    const auto button = [](QMessageBox& box, const QString& text) {
+        for (QAbstractButton* b : box.buttons())
+            if (b->text() == text)
+                return b;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    const std::function<void(QMessageBox&)> actions[] = {
+        [&](QMessageBox& box) { button(box, answers[1])->click(); },
+        [&](QMessageBox& box) { button(box, answers[2])->click(); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QMessageBox& box) { box.close(); },
+    };
+    const int expected[] = {1, 2, 0, 2, 2};
+    for (int i = 0; i < 5; ++i) {
+        QTimer::singleShot(0, [&, action = actions[i]] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Recovery"));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->buttons().size(), 3);
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), button(*box, answers[0]));
+            action(*box);
+        });
+        EXPECT_EQ(Dialogs::AskChoice(QStringLiteral("Recover?"), QStringLiteral("Recovery"), answers, 0, 2), expected[i]) << i;
+    }
+    ScopedDialogs dialogs;
+    dialogs->Choose(1);
+    EXPECT_EQ(Dialogs::AskChoice(QStringLiteral("Q"), QStringLiteral("C"), answers, 0, 2), 1);
+    EXPECT_EQ(Dialogs::AskChoice(QStringLiteral("Q"), QStringLiteral("C"), answers, 0, 2), 2) << "Escape when unscripted";
+    EXPECT_EQ(dialogs->Last(ScriptedDialogs::Kind::Choice)->answers, answers);
 }

@@ -44,6 +44,21 @@ SaveAnswer ScriptedDialogs::AskSave(QWidget*, const QString& text, const QString
     return TakeFront(saveAnswers, defaultSaveAnswer);
 }
 
+ScriptedDialogs& ScriptedDialogs::Choose(int answer)
+{
+    choices.push_back(answer);
+    return *this;
+}
+
+int ScriptedDialogs::AskChoice(QWidget*, const QString& text, const QString& caption, const QStringList& answers,
+                               int defaultAnswer, int escapeAnswer)
+{
+    Call& call = Record(Kind::Choice, text, caption);
+    call.answers = answers;
+    call.defaultAnswer = defaultAnswer;
+    return TakeFront(choices, defaultChoice.value_or(escapeAnswer));
+}
+
 ScriptedDialogs& ScriptedDialogs::OpenWith(std::optional<QString> fileName)
 {
     openFiles.push_back(std::move(fileName));
@@ -94,7 +109,8 @@ QStringList ScriptedDialogs::Messages() const
 {
     QStringList texts;
     for (const Call& c : calls)
-        if (c.kind == Kind::Information || c.kind == Kind::Question || c.kind == Kind::Error || c.kind == Kind::AskSave)
+        if (c.kind == Kind::Information || c.kind == Kind::Question || c.kind == Kind::Error || c.kind == Kind::AskSave
+            || c.kind == Kind::Choice)
             texts.append(c.text);
     return texts;
 }

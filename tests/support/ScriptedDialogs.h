@@ -6,7 +6,7 @@
 
 class ScriptedDialogs : public IDialogs {
 public:
-    enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Font, Beep, AskSave };
+    enum class Kind { Information, Question, Error, OpenFile, SaveFile, Color, Font, Beep, AskSave, Choice };
 
     struct Call {
         Kind kind = Kind::Information;
@@ -15,12 +15,16 @@ public:
         FileDialogOptions options;    // file dialogs only
         TColor color = clBlack;       // colour dialog: the initial colour
         FontChoice font;              // font dialog: the initial font
+        QStringList answers;          // question with its own answers: the buttons, in order
+        int defaultAnswer = -1;       // ... and the default button's index
     };
 
     // Answers, taken from the front; when a queue is empty the matching default answers.
     std::deque<bool> questionAnswers;
     std::deque<SaveAnswer> saveAnswers;   // "save changes?"
     SaveAnswer defaultSaveAnswer = SaveAnswer::DontSave;   // as No answered the two-way question
+    std::deque<int> choices;              // questions with their own answers: the index chosen
+    std::optional<int> defaultChoice;     // when the queue is empty; nothing means Escape
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> saveFiles;
     std::deque<std::optional<TColor>> colors;
@@ -33,6 +37,7 @@ public:
     // Fluent filling: dialogs.Answer(true).Answer(false); dialogs.OpenWith("a.qlf").
     ScriptedDialogs& Answer(bool yes);
     ScriptedDialogs& AnswerSave(SaveAnswer answer);
+    ScriptedDialogs& Choose(int answer);
     ScriptedDialogs& OpenWith(std::optional<QString> fileName);
     ScriptedDialogs& SaveWith(std::optional<QString> fileName);
     ScriptedDialogs& PickColor(std::optional<TColor> color);
@@ -53,6 +58,8 @@ public:
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) override;
     void Beep() override;
     SaveAnswer AskSave(QWidget* parent, const QString& text, const QString& caption) override;
+    int AskChoice(QWidget* parent, const QString& text, const QString& caption, const QStringList& answers,
+                  int defaultAnswer, int escapeAnswer) override;
 
 private:
     Call& Record(Kind kind, const QString& text, const QString& caption = QString());
