@@ -125,7 +125,7 @@ public:
         const QString text = String(section, key, def);
         const std::optional<TColor> color = ParseColor(text);
         if (!color)
-            Fail(section, key, QStringLiteral("'%1' is not a colour").arg(text));
+            Fail(section, key, QStringLiteral("'%1' is not a color").arg(text));
         return *color;
     }
     // The section's box on this screen; nothing when its Width comes out 0 (a missing section).
