@@ -85,6 +85,7 @@ int RunMergePdf(const CommandLine& cl)
         settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
         settings.BackgroundFile = card.backgroundFileName;
         settings.ToPrinter = true;
+        settings.CropMarks = cl.cropMarks;
         if (source->CountRecords() == 0) {
             for (const MergeProblem& problem : source->Problems())
                 PrintError(cl.merge + QStringLiteral(": ") + MergeSource::Describe(problem));

@@ -55,6 +55,7 @@ int RunPrintPdf(const CommandLine& cl)
         settings.Sheets = cl.sheets;
         settings.ToPrinter = true;
         settings.OutlineOnly = cl.outline;
+        settings.CropMarks = cl.cropMarks;
         PrintSheetsToPdf(*card.panel, settings, cl.output);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
