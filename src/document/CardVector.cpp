@@ -65,9 +65,11 @@ void DrawCropMarks(TVectorReport& report, const PrintReadyPage& page)
 {
     if (!page.CropMarks())
         return;
-    // Whatever ran on past the bleed box is covered, so the marks stand on white.
+    // Whatever ran on past the bleed box is covered, so the marks stand on white. The cover keeps a device
+    // pixel away from the bleed box: renderers that round a fill's far edge outwards would otherwise pale
+    // the bleed's outermost row of pixels.
     report.SetBrush(clWhite, Qt::SolidPattern);
-    report.FillRects(page.MarkMargin(), report.InchesToDevice());
+    report.FillRects(page.MarkMargin(1.0 / report.XDPI()), report.InchesToDevice());
     report.SetPen(clBlack, Qt::SolidLine, PrintReadyPage::MarkPenPixels(report.XDPI()));
     for (const QLineF& line : page.CropMarkLines())
         report.Line(line.x1(), line.y1(), line.x2(), line.y2());

@@ -31,15 +31,16 @@ std::vector<QLineF> PrintReadyPage::CropMarkLines() const
     return lines;
 }
 
-std::vector<QRectF> PrintReadyPage::MarkMargin() const
+std::vector<QRectF> PrintReadyPage::MarkMargin(double clearance) const
 {
     if (!m_cropMarks)
         return {};
     const QRectF page(QPointF(0, 0), m_page);
-    return {QRectF(page.topLeft(), QPointF(page.right(), m_bleed.top())),
-            QRectF(QPointF(page.left(), m_bleed.bottom()), page.bottomRight()),
-            QRectF(QPointF(page.left(), m_bleed.top()), m_bleed.bottomLeft()),
-            QRectF(m_bleed.topRight(), QPointF(page.right(), m_bleed.bottom()))};
+    const QRectF bleed = m_bleed.adjusted(-clearance, -clearance, clearance, clearance);
+    return {QRectF(page.topLeft(), QPointF(page.right(), bleed.top())),
+            QRectF(QPointF(page.left(), bleed.bottom()), page.bottomRight()),
+            QRectF(QPointF(page.left(), bleed.top()), bleed.bottomLeft()),
+            QRectF(bleed.topRight(), QPointF(page.right(), bleed.bottom()))};
 }
 
 int PrintReadyPage::MarkPenPixels(double dpi)

@@ -29,8 +29,9 @@ public:
     bool CropMarks() const { return m_cropMarks; }
     // Two marks at each corner of the card, in line with its edges, outside the bleed box; none when not asked.
     std::vector<QLineF> CropMarkLines() const;
-    // The margin between the bleed box and the page's edge, as rectangles (empty without crop marks).
-    std::vector<QRectF> MarkMargin() const;
+    // The margin between the bleed box and the page's edge, as rectangles (empty without crop marks), kept
+    // `clearance` inches away from the bleed box.
+    std::vector<QRectF> MarkMargin(double clearance = 0) const;
 
     static constexpr double kPointsPerInch = 72.0;
 
