@@ -36,20 +36,29 @@ enum { kBitmap, kJpeg, kPng, kPdf, kSvg, kPrintShop };
 
 const PictureKind& Kind(int kind) { return kKinds[kind]; }
 
-// Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found.
+// Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found. Zooming moves
+// and resizes the objects, which reports design changes; an export changes nothing, so a card without unsaved
+// changes is left without them.
 class ZoomOneScope {
 public:
-    explicit ZoomOneScope(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
+    explicit ZoomOneScope(TMainScreen& window)
+        : m_window(window), m_zoom(window.BusinessCardPanel->ZoomFactor()), m_changed(window.ChangesMade)
     {
-        m_panel.SetZoom(1.0f);
+        m_window.BusinessCardPanel->SetZoom(1.0f);
     }
-    ~ZoomOneScope() { m_panel.SetZoom(m_zoom); }
+    ~ZoomOneScope()
+    {
+        m_window.BusinessCardPanel->SetZoom(m_zoom);
+        if (!m_changed && m_window.ChangesMade)
+            m_window.SetChangesMade(false);
+    }
     ZoomOneScope(const ZoomOneScope&) = delete;
     ZoomOneScope& operator=(const ZoomOneScope&) = delete;
 
 private:
-    TGBusinessCardPanel32& m_panel;
+    TMainScreen& m_window;
     float m_zoom;
+    bool m_changed;
 };
 
 // The save dialog of an export kind, at zoom 1; nothing when the user cancels.
@@ -68,7 +77,7 @@ std::optional<QString> ChooseExportFile(TMainScreen& window, int kind)
 // The vector commands: zoom 1, the save dialog, the file and a brief confirmation in the status bar.
 void SaveAsVector(TMainScreen& window, int kind, const std::optional<CardVector::PrintShop>& shop)
 {
-    ZoomOneScope zoom(*window.BusinessCardPanel);
+    ZoomOneScope zoom(window);
     QApplication::processEvents();
     const auto chosen = ChooseExportFile(window, kind);
     if (chosen && window.SaveCardToVector(*chosen, kind, shop))
@@ -89,7 +98,7 @@ void SaveAsPicture(TMainScreen& window, int kind)
     window.ExportResolution = options.Resolution();
     window.ExportBorder = options.Border();
 
-    ZoomOneScope zoom(*window.BusinessCardPanel);
+    ZoomOneScope zoom(window);
     QApplication::processEvents();
     const auto chosen = ChooseExportFile(window, kind);
     if (chosen && window.SaveCardToPicture(*chosen, kind, options.Border(), options.Resolution()))
