@@ -1,5 +1,6 @@
 // TRecordedDrawing: records a drawing through a paint engine of our own and plays it back with few state changes.
 #include "RecordedDrawing.h"
+#include "platform/Fonts.h"
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRawFont>
@@ -395,8 +396,12 @@ void DrawGlyphs(QPainter& painter, const TRecordedDrawing::Item& item, int recor
         return;
     QFont font = item.Font;
     // The SVG device sizes points at its own resolution; the playing transform already scales recorded pixels.
-    if (svg && font.pointSizeF() > 0 && painter.device()->logicalDpiY() > 0)
-        font.setPointSizeF(font.pointSizeF() * recordedDpi / painter.device()->logicalDpiY());
+    if (svg) {
+        if (font.pointSizeF() > 0 && painter.device()->logicalDpiY() > 0)
+            font.setPointSizeF(font.pointSizeF() * recordedDpi / painter.device()->logicalDpiY());
+        // An SVG names its fonts: name the one really drawn where a replacement stands in (symbol fonts).
+        font.setFamily(Fonts::Resolve(font.family()));
+    }
     painter.setFont(font);
     painter.setLayoutDirection(item.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(item.Offset, item.Text);
