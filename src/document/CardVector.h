@@ -7,6 +7,7 @@
 #include <optional>
 
 class TGBusinessCardPanel32;
+class TGGraphicControl;
 struct TCardLayout;
 
 namespace CardVector {
@@ -22,13 +23,17 @@ struct PrintShop {
     bool CropMarks = false;
 };
 
+// Whether an object holds text (labels, symbols, multi-line, rich, circle and effect text).
+bool IsTextObject(const TGGraphicControl& object);
+
 // The card's size in inches: the layout's card, turned when the card is rotated.
 QSizeF CardInches(const TCardLayout& layout, bool rotated);
 
 // The card drawn as vectors: text as text (fonts embedded in a PDF), figures as figures, pictures at their own
 // resolution, over the background art. Without `shop` the page is the card; with it the page is the card
 // plus the bleed (and the room for crop marks), the background continues into the bleed as its mirror
-// image across each edge and objects crossing an edge run on into the bleed. The panel must be at zoom 1.
+// image across each edge, objects crossing an edge run on into the bleed and objects lying on an edge (other
+// than text) continue into it as their mirror image. The panel must be at zoom 1.
 // Throws std::runtime_error when the page cannot be made.
 QByteArray Render(TGBusinessCardPanel32& panel, QSizeF cardInches, Format format,
                   const std::optional<PrintShop>& shop = std::nullopt);

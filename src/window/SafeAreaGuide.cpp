@@ -1,5 +1,6 @@
 // TSafeAreaGuide: the dashed safe-area guide 1/8 inch inside the card's edge, drawn over the card panel only.
 #include "window/SafeAreaGuide.h"
+#include "document/CardVector.h"
 #include "platform/Screen.h"
 #include "surface/CardObject.h"
 #include "surface/DesignPanel.h"
@@ -10,9 +11,6 @@
 namespace {
 
 const QColor kGuideColour(0, 160, 200);
-// The text-holding object classes; derived classes (symbols, card labels) count with their base.
-const char* const kTextClasses[] = {"TGBaseLabel", "TGMultiLineBaseLabel", "TGPRichBaseLabel", "TGPCircleText",
-                                    "TGSuperText"};
 
 } // namespace
 
@@ -33,13 +31,7 @@ QRect TSafeAreaGuide::SafeRect(const TGBasePanel& panel)
     return panel.rect().adjusted(inset, inset, -inset, -inset);
 }
 
-bool TSafeAreaGuide::IsTextObject(const TGGraphicControl& object)
-{
-    for (const char* name : kTextClasses)
-        if (object.inherits(name))
-            return true;
-    return false;
-}
+bool TSafeAreaGuide::IsTextObject(const TGGraphicControl& object) { return CardVector::IsTextObject(object); }
 
 QList<TGGraphicControl*> TSafeAreaGuide::TextCrossing(const TGBasePanel& panel)
 {

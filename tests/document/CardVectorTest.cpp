@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr TColor kRed = 0x000000FF;   // 0x00BBGGRR
+constexpr TColor kBlue = 0x00FF0000;
 
 // A poppler tool's standard output; empty when it failed.
 QString RunTool(const QString& tool, const QStringList& args)
@@ -225,17 +226,28 @@ TEST_F(CardVectorTest, CropMarksLieOutsideTheBleedInLineWithTheTrimEdges)
             EXPECT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
-TEST_F(CardVectorTest, AnObjectCrossingTheEdgeRunsOnIntoTheBleed)
+TEST_F(CardVectorTest, ObjectsCrossingOrLyingOnTheEdgeContinueIntoTheBleedButTextIsNotMirrored)
 {
     MakeCard(false, false);
-    AddBox({-30, 40, 60, 100}, kRed);   // crosses the left edge
+    AddBox({-30, 40, 60, 100}, kRed);    // crosses the left edge
+    AddBox({0, 120, 40, 150}, kBlue);    // lies on the left edge
+    AddBox({300, 0, 336, 20}, kBlue);    // lies on the top and right edges
+    AddText({0, 160, 200, 190}, QStringLiteral("EDGE"), QStringLiteral("Arial"));
     const QImage page = Rasterise(Write("Cross.pdf", CardVector::Format::Pdf, CardVector::PrintShop{5.0, false}),
                                   Path("cross"));
     const int b = int(std::lround(5.0 / kMmPerInch * 96));
     ASSERT_EQ(page.width(), 336 + 2 * b);
-    for (const int x : {1, b / 2, b - 1, b + 10})
+    for (const int x : {1, b / 2, b - 1, b + 10}) {
         EXPECT_EQ(page.pixel(x, b + 70), qRgb(255, 0, 0)) << x;
+        EXPECT_EQ(page.pixel(x, b + 135), qRgb(0, 0, 255)) << x;
+    }
     EXPECT_EQ(page.pixel(b / 2, b + 20), qRgb(255, 255, 255));
+    // The corner piece continues a box lying on two edges; the bleed beyond the text stays white.
+    EXPECT_EQ(page.pixel(b + 336 + b / 2, b / 2), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(b + 320, b / 2), qRgb(0, 0, 255));
+    for (int x = 0; x < b; ++x)
+        for (int y = b + 160; y < b + 190; ++y)
+            ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
 TEST_F(CardVectorTest, TextStaysTextWithEveryFontEmbedded)
