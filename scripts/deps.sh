@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-liberation fonts-wine fonts-urw-base35 fonts-opensymbol
   xvfb xauth poppler-utils
-  libqrencode-dev zbar-tools
+  libqrencode-dev zbar-tools libqpdf-dev
   desktop-file-utils appstream ccache
 )
 PACKAGES+=("$@")

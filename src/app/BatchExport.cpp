@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "document/CardDocument.h"
 #include "document/CardPicture.h"
+#include "document/CardVector.h"
 #include "surface/CardPanel.h"
 #include <QFileInfo>
 #include <cstdio>
@@ -22,15 +23,48 @@ void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n",
 
 namespace BatchExport {
 
+namespace {
+
+// --export OUT.pdf|svg: the card as vectors; with --bleed or --crop-marks the print-shop PDF.
+int RunVectorExport(const CommandLine& cl, CardVector::Format format)
+{
+    const bool shop = cl.bleedMm >= 0 || cl.cropMarks;
+    if (cl.border || cl.dpi != 0 || (shop && format != CardVector::Format::Pdf)) {
+        PrintError(QStringLiteral("--border and --dpi belong to pictures, --bleed and --crop-marks to a PDF"));
+        return kExitBadArguments;
+    }
+    std::optional<CardVector::PrintShop> printShop;
+    if (shop)
+        printShop = CardVector::PrintShop{cl.bleedMm >= 0 ? cl.bleedMm : PrintReadyPage::kDefaultBleedMm, cl.cropMarks};
+    try {
+        CardDocument::LoadedCard card = CardDocument::Load(cl.document);
+        const QSizeF size = CardVector::CardInches(card.layout, card.panel->VerticalCard());
+        CardVector::Write(*card.panel, size, cl.output, format, printShop);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromStdString(e.what()));
+        return kExitFailed;
+    }
+    return 0;
+}
+
+} // namespace
+
 int RunExport(const CommandLine& cl)
 {
     const auto format = CardPicture::FormatForPath(cl.output);
-    if (!format) {
-        PrintError(QStringLiteral("%1: the picture must end in .png, .bmp or .jpg").arg(cl.output));
+    const auto vector = CardVector::FormatForPath(cl.output);
+    if (!format && !vector) {
+        PrintError(QStringLiteral("%1: the export must end in .png, .bmp, .jpg, .pdf or .svg").arg(cl.output));
         return kExitBadArguments;
     }
     if (!IsDocumentPath(cl.document)) {
         PrintError(QStringLiteral("%1: the card document must end in .QLF").arg(cl.document));
+        return kExitBadArguments;
+    }
+    if (vector)
+        return RunVectorExport(cl, *vector);
+    if (cl.bleedMm >= 0 || cl.cropMarks) {
+        PrintError(QStringLiteral("--bleed and --crop-marks belong to a PDF"));
         return kExitBadArguments;
     }
     try {

@@ -163,6 +163,7 @@ int RunMergePdf(const CommandLine& cl)
         settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
         settings.BackgroundFile = card.backgroundFileName;
         settings.ToPrinter = true;
+        settings.CropMarks = cl.cropMarks;
         const Outcome outcome = PrintMergeToPdf(*card.panel, settings, *source, mapping, cl.copies, cl.output);
         for (const MergeProblem& problem : outcome.Problems)
             PrintError(cl.merge + QStringLiteral(": ") + MergeSource::Describe(problem));

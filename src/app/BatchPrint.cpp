@@ -58,6 +58,7 @@ int RunPrintPdf(const CommandLine& cl)
         settings.Sheets = cl.sheets;
         settings.ToPrinter = true;
         settings.OutlineOnly = cl.outline;
+        settings.CropMarks = cl.cropMarks;
         PrintSheetsToPdf(*card.panel, settings, cl.output);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/BatchExport.h"
 #include "document/CardPicture.h"
+#include "report/PrintReadyPage.h"
 
 namespace {
 
@@ -98,6 +99,19 @@ struct Parser {
                 return fail(QStringLiteral("--dpi needs a number from %1 to %2").arg(CardPicture::kMinDpi).arg(CardPicture::kMaxDpi));
             return true;
         }
+        if (a == QLatin1String("--crop-marks")) {
+            cl.cropMarks = true;
+            return true;
+        }
+        if (a == QLatin1String("--bleed")) {
+            QString v;
+            bool ok = false;
+            if (takeValue(a, v))
+                cl.bleedMm = v.toDouble(&ok);
+            if (!ok || !PrintReadyPage::ValidBleed(cl.bleedMm))
+                return fail(QStringLiteral("--bleed needs millimetres from 0 to %1").arg(PrintReadyPage::kMaxBleedMm));
+            return true;
+        }
         if (a == QLatin1String("--sheets")) {
             QString v;
             if (!takeValue(a, v))
@@ -119,6 +133,10 @@ struct Parser {
             return fail(QStringLiteral("--sheets and --outline belong to --print-pdf"));
         if ((cl.border || cl.dpi != 0) && cl.mode != M::Export)
             return fail(QStringLiteral("--border and --dpi belong to --export"));
+        if (cl.bleedMm >= 0 && cl.mode != M::Export)
+            return fail(QStringLiteral("--bleed belongs to --export OUT.pdf"));
+        if (cl.cropMarks && cl.mode != M::Export && cl.mode != M::PrintPdf)
+            return fail(QStringLiteral("--crop-marks belongs to --export OUT.pdf or --print-pdf"));
         if (!cl.font.isEmpty() && cl.mode != M::FromTemplate)
             return fail(QStringLiteral("--font belongs to --from-template"));
         if ((!cl.merge.isEmpty() || cl.copies != 1) && cl.mode != M::PrintPdf)
@@ -181,9 +199,11 @@ QString CommandLineUsage()
     return QStringLiteral(
         "Usage:\n"
         "  kestrion [--home DIR] [FILE.QLF]\n"
-        "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] FILE.QLF\n"
+        "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] [--crop-marks] FILE.QLF\n"
         "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] [--map FIELD=COLUMN]... FILE.QLF\n"
         "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.pdf|svg FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.pdf --bleed MM [--crop-marks] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"
         "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");

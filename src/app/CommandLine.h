@@ -18,6 +18,8 @@ struct CommandLine {
     int copies = 1;      // --copies N (with --merge)
     QStringList maps;    // --map FIELD=COLUMN, repeatable (with --merge)
     int dpi = 0;            // --dpi N (0: the screen's)
+    double bleedMm = -1;    // --bleed MM (with --export OUT.pdf; negative: not given)
+    bool cropMarks = false; // --crop-marks (with --export OUT.pdf or --print-pdf)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

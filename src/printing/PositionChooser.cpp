@@ -8,6 +8,7 @@
 #include "report/ReportPrinter.h"
 #include <QFrame>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -118,12 +119,16 @@ QWidget* TSelectSpecificLabels::CreateSideColumn()
     pagesLabel->setBuddy(pages);
     sheetsRow->addWidget(pagesLabel);
     sheetsRow->addWidget(pages);
+    CropMarksCheck = new QCheckBox(QStringLiteral("C&rop marks"), column);
+    CropMarksCheck->setObjectName(QStringLiteral("CropMarks"));
+    CropMarksCheck->setToolTip(QStringLiteral("Marks in the sheet's margins at every cut line, for cutting plain paper"));
 
     box->addSpacing(20);
     box->addLayout(selectRow);
     box->addSpacing(12);
     box->addWidget(printer);
     box->addWidget(sheets);
+    box->addWidget(CropMarksCheck);
     box->addStretch();
     return column;
 }
@@ -149,6 +154,10 @@ QWidget* TSelectSpecificLabels::CreateButtonBar()
 const PositionSelection& TSelectSpecificLabels::Selection() const { return PaintBox1->Selection(); }
 
 int TSelectSpecificLabels::Sheets() const { return pages->value(); }
+
+bool TSelectSpecificLabels::CropMarks() const { return CropMarksCheck->isChecked(); }
+
+void TSelectSpecificLabels::SetCropMarks(bool marks) { CropMarksCheck->setChecked(marks); }
 
 void TSelectSpecificLabels::ShowPrinterName() { PrinterLabel->setText(m_report ? m_report->PrinterName() : QString()); }
 

@@ -4,6 +4,7 @@
 #include "printing/PositionSelection.h"
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -28,6 +29,9 @@ public:
 
     const PositionSelection& Selection() const;
     int Sheets() const;
+    // "Crop marks": short marks in the sheet's margins at every cut line, for cutting plain paper.
+    bool CropMarks() const;
+    void SetCropMarks(bool marks);
 
     void OKButtonClick();
     void SelectAllClick();
@@ -40,6 +44,7 @@ public:
     QLabel* PrinterLabel;
     QPushButton* PrinterSetupButton;
     QSpinBox* pages;
+    QCheckBox* CropMarksCheck;
     QPushButton* OKButton;
     QPushButton* Cancelbutton;
     QPushButton* Helpbutton;

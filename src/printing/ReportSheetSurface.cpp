@@ -1,6 +1,7 @@
 // The sheet walk's drawing surface on a report.
 #include "printing/ReportSheetSurface.h"
 #include "report/BaseReport.h"
+#include "report/PrintReadyPage.h"
 
 namespace {
 constexpr TColor kPreviewOutline = clSilver;
@@ -18,6 +19,14 @@ void ReportSheetSurface::PreviewOutline(const QRectF& inches)
     m_report.SetBrush(clBlack, Qt::NoBrush);
     m_report.SetPen(kPreviewOutline, Qt::SolidLine, kPreviewPenWidth, QPainter::CompositionMode_SourceOver);
     Rectangle(inches);
+}
+
+void ReportSheetSurface::CropMarks(const std::vector<QLineF>& inches)
+{
+    m_report.SetPen(clBlack, Qt::SolidLine, PrintReadyPage::MarkPenPixels(m_report.XDPI()),
+                    QPainter::CompositionMode_SourceOver);
+    for (const QLineF& line : inches)
+        m_report.Line(line.x1(), line.y1(), line.x2(), line.y2());
 }
 
 void ReportSheetSurface::Rectangle(const QRectF& inches)

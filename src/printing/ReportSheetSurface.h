@@ -12,6 +12,7 @@ public:
     void NewPage() override;
     void OutlineCard(const QRectF& inches) override;
     void PreviewOutline(const QRectF& inches) override;
+    void CropMarks(const std::vector<QLineF>& inches) override;
 
     // Before the job starts (the report's OnBeforePrint): a rotated card goes on a landscape page, and a
     // printer whose driver makes copies itself prints one page `sheets` times. Returns the pages to walk.

@@ -135,7 +135,8 @@ void SheetJob::PrintLabels(TBaseReport& report)
     const SheetGeometry geometry(m_settings.Layout, m_settings.Nudges, Rotated());
     PositionSelection selection = m_settings.Selection;
     selection.Resize(geometry.PositionCount());
-    const SheetPainter painter(geometry, selection, Mode());
+    SheetPainter painter(geometry, selection, Mode());
+    painter.SetCropMarks(m_settings.CropMarks);
     ReportSheetSurface surface(report);
     SheetCallbacks callbacks;
     callbacks.Status = [this](const QString& status) {

@@ -21,6 +21,7 @@ struct SheetJobSettings {
     bool ToPrinter = true;     // false: a preview recorded by a report filer
     bool OutlineOnly = false;  // the outline test page
     bool SheetsDiffer = false; // every sheet is printed on its own (a merge): never left to the driver's copies
+    bool CropMarks = false;    // marks in the sheet's margins at every cut line
 };
 
 // Whether printing asks about the printer's unprintable bottom margin `bottomMargin` (inches) first:

@@ -1,5 +1,7 @@
 // Drives the printing of sheets: every selected card position of a page, page after page.
 #include "printing/SheetPainter.h"
+#include "report/PrintReadyPage.h"
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -19,7 +21,45 @@ bool SheetPainter::PaintPage(SheetSurface& surface, const SheetCallbacks& callba
             return false;
         PaintCard(surface, placement, callbacks);
     }
+    if (m_cropMarks)
+        surface.CropMarks(CutMarks(m_geometry, surface.PageHeight()));
     return !IsStopped(callbacks);
+}
+
+std::vector<QLineF> SheetPainter::CutMarks(const SheetGeometry& geometry, double pageHeight)
+{
+    // Every position of the layout, selected or not: the cuts are those of the stock.
+    std::vector<double> xs, ys;
+    QRectF all;
+    for (int row = 0; row < geometry.Down; ++row) {
+        for (int column = 0; column < geometry.Across; ++column) {
+            const QRectF card = geometry.CardRect(row, column, pageHeight);
+            xs.insert(xs.end(), {card.left(), card.right()});
+            ys.insert(ys.end(), {card.top(), card.bottom()});
+            all |= card;
+        }
+    }
+    if (all.isEmpty())
+        return {};
+    // Neighbouring cards that touch share their cut.
+    const auto distinct = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end(), [](double a, double b) { return b - a < 1e-6; }), v.end());
+    };
+    distinct(xs);
+    distinct(ys);
+    constexpr double gap = PrintReadyPage::kMarkGap;
+    constexpr double length = PrintReadyPage::kMarkLength;
+    std::vector<QLineF> marks;
+    for (const double x : xs) {
+        marks.emplace_back(x, all.top() - gap - length, x, all.top() - gap);
+        marks.emplace_back(x, all.bottom() + gap, x, all.bottom() + gap + length);
+    }
+    for (const double y : ys) {
+        marks.emplace_back(all.left() - gap - length, y, all.left() - gap, y);
+        marks.emplace_back(all.right() + gap, y, all.right() + gap + length, y);
+    }
+    return marks;
 }
 
 bool SheetPainter::PaintJob(SheetSurface& surface, int pages, const SheetCallbacks& callbacks) const

@@ -1,7 +1,9 @@
 // Drives the printing of sheets: every selected card position of a page, page after page, for print, preview and outline pages.
 #pragma once
 #include "printing/SheetGeometry.h"
+#include <QLineF>
 #include <functional>
+#include <vector>
 
 // What the sheet walk draws on. `ReportSheetSurface` puts it on a report; tests record it.
 class SheetSurface {
@@ -13,6 +15,8 @@ public:
     virtual void OutlineCard(const QRectF& inches) = 0;
     // The preview's light grey outline around each card, with a clear brush.
     virtual void PreviewOutline(const QRectF& inches) = 0;
+    // Crop marks: thin black lines, inches.
+    virtual void CropMarks(const std::vector<QLineF>& inches) { (void)inches; }
 };
 
 // What the caller does at each card. Every member may be empty.
@@ -35,6 +39,13 @@ public:
 
     // One sheet: every selected position, row by row. False when the job was stopped.
     bool PaintPage(SheetSurface& surface, const SheetCallbacks& callbacks) const;
+    // Crop marks on every sheet, drawn after its cards.
+    void SetCropMarks(bool marks) { m_cropMarks = marks; }
+    bool CropMarks() const { return m_cropMarks; }
+    // The crop marks of a layout: short lines in the sheet's margins, in line with every cut line (each
+    // edge of every column and row of cards), outside every card. Inches on a page `pageHeight` high.
+    static std::vector<QLineF> CutMarks(const SheetGeometry& geometry, double pageHeight);
+
     // `pages` sheets with a new page between them; ends early when stopped. False when stopped.
     bool PaintJob(SheetSurface& surface, int pages, const SheetCallbacks& callbacks) const;
 
@@ -48,4 +59,5 @@ private:
     SheetGeometry m_geometry;
     PositionSelection m_selection;
     SheetMode m_mode;
+    bool m_cropMarks = false;
 };

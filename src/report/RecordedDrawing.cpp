@@ -1,5 +1,6 @@
 // TRecordedDrawing: records a drawing through a paint engine of our own and plays it back with few state changes.
 #include "RecordedDrawing.h"
+#include "platform/Fonts.h"
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRawFont>
@@ -369,10 +370,11 @@ void TRecordedDrawing::Record(const QSize& size, int dpi, const std::function<vo
     m_clips.clear();
     m_items.clear();
     m_size = size;
+    m_dpi = dpi > 0 ? dpi : 96;
     if (size.isEmpty())
         return;
     TRecordingEngine engine(*this);
-    TRecordingDevice device(engine, size, dpi > 0 ? dpi : 96);
+    TRecordingDevice device(engine, size, m_dpi);
     QPainter painter(&device);
     draw(painter);
     painter.end();
@@ -380,23 +382,32 @@ void TRecordedDrawing::Record(const QSize& size, int dpi, const std::function<vo
 
 namespace {
 
-// Glyphs go to devices as positioned glyphs, except to pictures: those store glyphs only as outlines, so
-// they get the text itself, laid out again when the picture is played.
-void DrawGlyphs(QPainter& painter, const TRecordedDrawing::Item& item)
+// Glyphs go to devices as positioned glyphs, except to pictures and SVG drawings: those store glyphs only
+// as outlines, so they get the text itself, laid out again when the picture is played or the SVG shown.
+void DrawGlyphs(QPainter& painter, const TRecordedDrawing::Item& item, int recordedDpi)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Picture) {
+    const bool svg = engine && engine->type() == QPaintEngine::SVG;
+    if (!engine || (engine->type() != QPaintEngine::Picture && !svg)) {
         painter.drawGlyphRun(QPointF(), item.Glyphs);
         return;
     }
     if (item.Text.isEmpty())
         return;
-    painter.setFont(item.Font);
+    QFont font = item.Font;
+    // The SVG device sizes points at its own resolution; the playing transform already scales recorded pixels.
+    if (svg) {
+        if (font.pointSizeF() > 0 && painter.device()->logicalDpiY() > 0)
+            font.setPointSizeF(font.pointSizeF() * recordedDpi / painter.device()->logicalDpiY());
+        // An SVG names its fonts: name the one really drawn where a replacement stands in (symbol fonts).
+        font.setFamily(Fonts::Resolve(font.family()));
+    }
+    painter.setFont(font);
     painter.setLayoutDirection(item.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(item.Offset, item.Text);
 }
 
-void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item)
+void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item, int recordedDpi)
 {
     using Kind = TRecordedDrawing::Kind;
     switch (item.What) {
@@ -407,7 +418,7 @@ void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item)
     case Kind::Ellipse: painter.drawEllipse(item.Target); break;
     case Kind::Lines: painter.drawLines(item.Points.constData(), int(item.Points.size() / 2)); break;
     case Kind::Points: painter.drawPoints(item.Points); break;
-    case Kind::Glyphs: DrawGlyphs(painter, item); break;
+    case Kind::Glyphs: DrawGlyphs(painter, item, recordedDpi); break;
     case Kind::Pixmap: painter.drawPixmap(item.Target, item.Pixmap, item.Source); break;
     case Kind::Image: painter.drawImage(item.Target, item.Image, item.Source, item.ImageFlags); break;
     case Kind::TiledPixmap: painter.drawTiledPixmap(item.Target, item.Pixmap, item.Offset); break;
@@ -508,7 +519,7 @@ void TRecordedDrawing::Play(QPainter& painter, const QTransform& placement) cons
     for (const Item& item : m_items) {
         const State& state = m_states[size_t(item.StateIndex)];
         setter.Apply(*this, state, item.Clipped ? state.ClipIndex : -1);
-        DrawItem(painter, item);
+        DrawItem(painter, item, m_dpi);
     }
     setter.Finish();
     snapshot.Restore(painter);

@@ -77,6 +77,7 @@ public:
 private:
     friend class TRecordingEngine;
     QSize m_size;
+    int m_dpi = 96;
     std::vector<State> m_states;
     std::vector<QPainterPath> m_clips;
     std::vector<Item> m_items;

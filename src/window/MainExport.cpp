@@ -1,6 +1,9 @@
-// TMainScreen: picture export of the card ("Save As Bitmap", "Save As JPG", "Save As PNG") with its options.
+// TMainScreen: export of the card: pictures ("Save As Bitmap", "Save As JPG", "Save As PNG") with their options,
+// vectors ("Save As PDF...", "Save As SVG...") and the print-shop PDF ("Export for Print Shop...").
 #include "document/CardPicture.h"
+#include "document/CardVector.h"
 #include "window/ExportOptionsDialog.h"
+#include "window/PrintShopDialog.h"
 #include "window/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
@@ -19,35 +22,70 @@ struct PictureKind {
     const char* defaultSuffix;
     const char* defaultName;   // proposed for a card never saved
     const char* extension;     // replaces the document's extension
-    CardPicture::Format format;
+    CardPicture::Format format;   // pictures only
 };
 const PictureKind kKinds[] = {
     {"Save Card As Bitmap", "Bitmap File (*.BMP *.bmp)", "BMP", "BusinessCard.Bmp", ".BMP", CardPicture::Format::Bmp},
     {"Save Card As JPG", "JPG File (*.JPG *.jpg)", "JPG", "BusinessCard.JPG", ".JPG", CardPicture::Format::Jpeg},
     {"Save Card As PNG", "PNG File (*.png *.PNG)", "png", "BusinessCard.png", ".png", CardPicture::Format::Png},
+    {"Save Card As PDF", "PDF File (*.pdf *.PDF)", "pdf", "BusinessCard.pdf", ".pdf", {}},
+    {"Save Card As SVG", "SVG File (*.svg *.SVG)", "svg", "BusinessCard.svg", ".svg", {}},
+    {"Export Card for Print Shop", "PDF File (*.pdf *.PDF)", "pdf", "BusinessCard-print.pdf", "-print.pdf", {}},
 };
-enum { kBitmap, kJpeg, kPng };
+enum { kBitmap, kJpeg, kPng, kPdf, kSvg, kPrintShop };
 
 const PictureKind& Kind(int kind) { return kKinds[kind]; }
 
-// Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found.
+// Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found. Zooming moves
+// and resizes the objects, which reports design changes; an export changes nothing, so a card without unsaved
+// changes is left without them.
 class ZoomOneScope {
 public:
-    explicit ZoomOneScope(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
+    explicit ZoomOneScope(TMainScreen& window)
+        : m_window(window), m_zoom(window.BusinessCardPanel->ZoomFactor()), m_changed(window.ChangesMade)
     {
-        m_panel.SetZoom(1.0f);
+        m_window.BusinessCardPanel->SetZoom(1.0f);
     }
-    ~ZoomOneScope() { m_panel.SetZoom(m_zoom); }
+    ~ZoomOneScope()
+    {
+        m_window.BusinessCardPanel->SetZoom(m_zoom);
+        if (!m_changed && m_window.ChangesMade)
+            m_window.SetChangesMade(false);
+    }
     ZoomOneScope(const ZoomOneScope&) = delete;
     ZoomOneScope& operator=(const ZoomOneScope&) = delete;
 
 private:
-    TGBusinessCardPanel32& m_panel;
+    TMainScreen& m_window;
     float m_zoom;
+    bool m_changed;
 };
 
-// The command shared by the menu items: the options, zoom 1, the save dialog, the picture and a brief
-// confirmation in the status bar.
+// The save dialog of an export kind, at zoom 1; nothing when the user cancels.
+std::optional<QString> ChooseExportFile(TMainScreen& window, int kind)
+{
+    FileDialogOptions file;
+    file.title = QString::fromLatin1(Kind(kind).title);
+    file.filter = QString::fromLatin1(Kind(kind).filter);
+    file.defaultSuffix = QString::fromLatin1(Kind(kind).defaultSuffix);
+    file.initialDir = ProgramFolder::Path();
+    file.fileName = window.ProposedPictureName(kind);
+    file.overwritePrompt = true;
+    return Dialogs::Get().SaveFile(&window, file);
+}
+
+// The vector commands: zoom 1, the save dialog, the file and a brief confirmation in the status bar.
+void SaveAsVector(TMainScreen& window, int kind, const std::optional<CardVector::PrintShop>& shop)
+{
+    ZoomOneScope zoom(window);
+    QApplication::processEvents();
+    const auto chosen = ChooseExportFile(window, kind);
+    if (chosen && window.SaveCardToVector(*chosen, kind, shop))
+        window.ShowStatusMessage(QStringLiteral("Saved as ") + *chosen);
+}
+
+// The command shared by the picture menu items: the options, zoom 1, the save dialog, the picture and a
+// brief confirmation in the status bar.
 void SaveAsPicture(TMainScreen& window, int kind)
 {
     TExportOptions options(&window);
@@ -60,16 +98,9 @@ void SaveAsPicture(TMainScreen& window, int kind)
     window.ExportResolution = options.Resolution();
     window.ExportBorder = options.Border();
 
-    ZoomOneScope zoom(*window.BusinessCardPanel);
+    ZoomOneScope zoom(window);
     QApplication::processEvents();
-    FileDialogOptions file;
-    file.title = QString::fromLatin1(Kind(kind).title);
-    file.filter = QString::fromLatin1(Kind(kind).filter);
-    file.defaultSuffix = QString::fromLatin1(Kind(kind).defaultSuffix);
-    file.initialDir = ProgramFolder::Path();
-    file.fileName = window.ProposedPictureName(kind);
-    file.overwritePrompt = true;
-    const auto chosen = Dialogs::Get().SaveFile(&window, file);
+    const auto chosen = ChooseExportFile(window, kind);
     if (chosen && window.SaveCardToPicture(*chosen, kind, options.Border(), options.Resolution()))
         window.ShowStatusMessage(QStringLiteral("Saved as ") + *chosen);
 }
@@ -81,6 +112,41 @@ void TMainScreen::mnuSaveAsBitmapClick() { SaveAsPicture(*this, kBitmap); }
 void TMainScreen::mnuSaveAsJPGClick() { SaveAsPicture(*this, kJpeg); }
 
 void TMainScreen::mnuSaveAsPNGClick() { SaveAsPicture(*this, kPng); }
+
+void TMainScreen::mnuSaveAsPDFClick() { SaveAsVector(*this, kPdf, std::nullopt); }
+
+void TMainScreen::mnuSaveAsSVGClick() { SaveAsVector(*this, kSvg, std::nullopt); }
+
+void TMainScreen::mnuExportForPrintShopClick()
+{
+    TPrintShopOptions options(this);
+    options.SetBleedMm(PrintShop.BleedMm);
+    options.SetCropMarks(PrintShop.CropMarks);
+    options.adjustSize();
+    Placement::PlaceDialog(options);
+    if (RunDialog(options) != QDialog::Accepted)
+        return;
+    PrintShop = CardVector::PrintShop{options.BleedMm(), options.CropMarks()};
+    SaveAsVector(*this, kPrintShop, PrintShop);
+}
+
+bool TMainScreen::SaveCardToVector(const QString& path, int kind, const std::optional<CardVector::PrintShop>& shop)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        const auto format = kind == kSvg ? CardVector::Format::Svg : CardVector::Format::Pdf;
+        CardVector::Write(*BusinessCardPanel, CardVector::CardInches(Layout, BusinessCardPanel->VerticalCard()), path,
+                          format, shop);
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    Setbuttons();
+    if (!failure.isEmpty())
+        Dialogs::Error(failure, QString::fromLatin1(Kind(kind).title), this);
+    return failure.isEmpty();
+}
 
 QString TMainScreen::ProposedPictureName(int kind) const
 {

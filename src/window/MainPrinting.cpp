@@ -63,9 +63,11 @@ bool TMainScreen::DoPageSetup()
 {
     PositionSelection selection = CardSelection();
     TSelectSpecificLabels chooser(Layout, selection, &ReportPrinter(), this);
+    chooser.SetCropMarks(PrintCropMarks);
     Placement::PlaceDialog(chooser);
     if (RunDialog(chooser) != QDialog::Accepted)
         return false;
+    PrintCropMarks = chooser.CropMarks();
     // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
     // Positions beyond this layout's keep the user's earlier choice for a later layout that has them.
     selection = chooser.Selection();
@@ -222,6 +224,7 @@ void TMainScreen::DoPrint()
     settings.Sheets = ReportPrinter().Copies();
     settings.ToPrinter = PrintToPrinter;
     settings.OutlineOnly = OutlineOnly;
+    settings.CropMarks = PrintCropMarks && !OutlineOnly;
     ReportPrinter().SetCopies(1);
 
     QByteArray recorded;

@@ -1,5 +1,6 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #pragma once
+#include "document/CardVector.h"
 #include "printing/CardLayout.h"
 #include "printing/PositionSelection.h"
 #include "printing/PrinterNudges.h"
@@ -148,6 +149,15 @@ public:
     // The export options last chosen (kept while the program runs).
     int ExportResolution = 0;
     bool ExportBorder = false;
+    // Vector export (kinds 3 PDF, 4 SVG, 5 the print-shop PDF with `shop`); false after an error box.
+    void mnuSaveAsPDFClick();
+    void mnuSaveAsSVGClick();
+    void mnuExportForPrintShopClick();
+    bool SaveCardToVector(const QString& path, int kind, const std::optional<CardVector::PrintShop>& shop);
+    CardVector::PrintShop PrintShop;   // the print-shop options last chosen
+    bool PrintCropMarks = false;       // the print dialog's "Crop marks", kept while the program runs
+    // View > "Show Safe Area": a guide on the panel only, and a status-bar warning for text crossing it.
+    void ShowSafeAreaClick(bool show);
 
     // Sheet printing
     void mnuPrintClick();

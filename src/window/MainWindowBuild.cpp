@@ -101,7 +101,10 @@ void TMainScreen::BuildMenus()
         {"mnuSaveAs", "Save &As...", &M::mnuSaveAsClick},
         {"mnuSaveAsBitmap", "Save As Bitmap", &M::mnuSaveAsBitmapClick},
         {"mnuSaveAsJPG", "Save As JPG", &M::mnuSaveAsJPGClick},
-        {"mnuSaveAsPNG", "Save As PNG", &M::mnuSaveAsPNGClick, {}, true},
+        {"mnuSaveAsPNG", "Save As PNG", &M::mnuSaveAsPNGClick},
+        {"mnuSaveAsPDF", "Save As PDF...", &M::mnuSaveAsPDFClick},
+        {"mnuSaveAsSVG", "Save As SVG...", &M::mnuSaveAsSVGClick},
+        {"mnuExportForPrintShop", "Export for Print Shop...", &M::mnuExportForPrintShopClick, {}, true},
         {"mnuPrint", "&Print", &M::mnuPrintClick},
         {"mnuPrintToPdf", "Print to PDF...", &M::mnuPrintToPdfClick},
         {"mnuPreview", "Pre&view", &M::mnuPreviewClick},
@@ -135,6 +138,10 @@ void TMainScreen::BuildMenus()
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     BuildEditCommands(editMenu);
     BuildMenu(editMenu, edit);
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* safeArea = AddAction(viewMenu, {"mnuShowSafeArea", "Show Safe Area", [](M&) {}});
+    safeArea->setCheckable(true);
+    connect(safeArea, &QAction::toggled, this, &TMainScreen::ShowSafeAreaClick);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Help")), help);
 }
 

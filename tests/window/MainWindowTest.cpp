@@ -79,12 +79,13 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
     }
     const QStringList expected = {
         "&File", "&New - Blank", "New - Select From Templates...", "&Open...", "&Delete...", "-", "Save",
-        "Save &As...", "Save As Bitmap...", "Save As JPG...", "Save As PNG...", "-", "&Print...",
+        "Save &As...", "Save As Bitmap...", "Save As JPG...", "Save As PNG...", "Save As PDF...", "Save As SVG...",
+        "Export for Print Shop...", "-", "&Print...",
         "Print to PDF...", "Pre&view", "Print Merge...", "-", "Printer S&etup...", "Printer Fine &Tuning...",
         "Print O&utline Test Page...", "--------Write Ini------", "-", "E&xit", "&Edit", "&Undo", "&Redo", "-",
         "Cu&t", "&Copy", "Paste", "Delete", "Select &All", "-", "Default Font: Arial, 10 pt ",
         "Change all fonts to...", "&Personal Information...", "&Set or Change Background Art...", "QR Code",
-        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&Help", "&Contents",
+        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&View", "Show Safe Area", "&Help", "&Contents",
         "&About...", "Configuration Information...", "Technical Support", "Frequently Asked Questions", "-",
         "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
     EXPECT_EQ(captions, expected);
