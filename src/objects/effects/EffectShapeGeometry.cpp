@@ -80,4 +80,30 @@ QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star)
     }
 }
 
+QPainterPath FigurePath(TGPShapeType shape, const Box& r, const StarParams& star, const Placement& place)
+{
+    QPainterPath path;
+    switch (shape) {
+    case gstRectangle:
+        path.addRect(place.box(r));
+        break;
+    case gstRoundRect:
+        path.addRoundedRect(place.box(r), place.corner.width() / 2, place.corner.height() / 2);
+        break;
+    case gstEllipse:
+        path.addEllipse(place.box(r));
+        break;
+    default: {
+        QPolygonF points;
+        for (const QPoint& p : FigurePoints(shape, r, star))
+            points << place.point(p);
+        path.addPolygon(points);
+        path.closeSubpath();
+        break;
+    }
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
 } // namespace EffectShapeGeometry
