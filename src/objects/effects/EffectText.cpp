@@ -68,7 +68,8 @@ TGSuperText::TGSuperText(QObject* owner) : TBoxedTextObject(owner)
 
 void TGSuperText::UpdateShadowOffset()
 {
-    m_shadowOffset = ShadowOffset(m_shadowOrientation, std::clamp(m_shadowDepth, -kMaxPaintedShadow, kMaxPaintedShadow));
+    const int depth = std::clamp(m_shadowDepth, -kMaxPaintedShadow, kMaxPaintedShadow);
+    m_shadowOffset = ShadowOffset(m_shadowOrientation, depth);
     m_layoutNeeded = true;
 }
 
