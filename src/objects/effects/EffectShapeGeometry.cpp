@@ -48,11 +48,6 @@ QPolygon StarPoints(const Box& r, const StarParams& star, int ox, int oy)
     return points;
 }
 
-bool IsPolygon(TGPShapeType shape)
-{
-    return shape != gstRectangle && shape != gstRoundRect && shape != gstEllipse;
-}
-
 QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star)
 {
     const int w = r.W(), h = r.H(), L = r.L, T = r.T;

@@ -47,8 +47,6 @@ QPolygon StarPoints(const Box& r, const StarParams& star, int ox = 0, int oy = 0
 // The polygon of a diamond, a triangle or a star on r (the points the figure and its region use); empty for
 // rectangles, rounded rectangles and ellipses.
 QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star);
-// True when the shape is drawn as a polygon.
-bool IsPolygon(TGPShapeType shape);
 
 // Where a figure lands on a target (the screen's pen line or area, the printed page), in the target's units:
 // the box that a rectangle, rounded rectangle or ellipse on r spans, each point of a polygon figure, and the
