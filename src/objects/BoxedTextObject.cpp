@@ -5,33 +5,14 @@
 #include "report/BaseReport.h"
 #include <QAction>
 
-void TBoxedTextObject::SetBorderStyle(TBorderStyle style)
-{
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TBoxedTextObject::SetBorderStyle(TBorderStyle style) { ChangeProperty(m_borderStyle, style, TNotify::Yes); }
 
 void TBoxedTextObject::SetControlTransparent(bool transparent)
 {
-    if (transparent == m_controlTransparent)
-        return;
-    m_controlTransparent = transparent;
-    Invalidate();
+    ChangeProperty(m_controlTransparent, transparent, TNotify::No);
 }
 
-void TBoxedTextObject::SetBGColor(TColor color)
-{
-    if (color == m_bgColor)
-        return;
-    m_bgColor = color;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TBoxedTextObject::SetBGColor(TColor color) { ChangeProperty(m_bgColor, color, TNotify::Yes); }
 
 void TBoxedTextObject::CopyBox(const TBoxedTextObject& other)
 {

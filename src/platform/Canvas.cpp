@@ -271,7 +271,10 @@ void TCanvas::ClipRoundRect(int x1, int y1, int x2, int y2, int cw, int ch)
     SelectClipRegion(RoundRectRegion(x1, y1, x2, y2, cw, ch));
 }
 void TCanvas::ClipPolygon(const QPolygon& points, TFillMode mode) { SelectClipRegion(PolygonRegion(points, mode)); }
-void TCanvas::ClipPath(const QPainterPath& path) { SelectClipRegion(QRegion(path.toFillPolygon().toPolygon())); }
+void TCanvas::ClipPath(const QPainterPath& path)
+{
+    SelectClipRegion(QRegion(path.toFillPolygon().toPolygon(), path.fillRule()));
+}
 
 void TCanvas::ResetClip()
 {
@@ -450,7 +453,12 @@ void TCanvas::Polygon(const QPolygon& points)
     line.addPolygon(centres);
     line.closeSubpath();
     line.setFillRule(m_fillMode == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    DrawFigure(line, line.translated(kCentreShift, kCentreShift));
+    Figure(line);
+}
+
+void TCanvas::Figure(const QPainterPath& centreLine)
+{
+    DrawFigure(centreLine, centreLine.translated(kCentreShift, kCentreShift));
 }
 
 void TCanvas::Polyline(const QPolygon& points)

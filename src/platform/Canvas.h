@@ -190,7 +190,7 @@ public:
     void ClipEllipse(int x1, int y1, int x2, int y2);
     void ClipRoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH);
     void ClipPolygon(const QPolygon& points, TFillMode mode = fmAlternate);
-    void ClipPath(const QPainterPath& path);
+    void ClipPath(const QPainterPath& path);   // with the path's own fill rule
     void ResetClip();                                       // back to the base clip
     static QRegion RectRegion(int x1, int y1, int x2, int y2);
     static QRegion EllipticRegion(int x1, int y1, int x2, int y2);
@@ -204,6 +204,8 @@ public:
     void Ellipse(const QRect& r) { Ellipse(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
     void RoundRect(int x1, int y1, int x2, int y2, int cornerW, int cornerH);
     void Polygon(const QPolygon& points);
+    // A figure given by the closed line its pen runs along (pixel centres at .5): brush inside, pen on the line.
+    void Figure(const QPainterPath& centreLine);
     void Polyline(const QPolygon& points);
     void FillPath(const QPainterPath& path);                 // brush only
     // Fills a path (logical coordinates) with a Qt brush whose pattern starts at the logical origin.

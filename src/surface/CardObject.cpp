@@ -112,26 +112,18 @@ void TGGraphicControl::SetState(TComponentStateFlag flag, bool on)
 
 void TGGraphicControl::SetLocked(bool locked)
 {
-    if (locked == m_locked)
-        return;
-    m_locked = locked;
-    if (IsReadingOrLoading())
-        return;
-    if (m_lockedItem)
-        m_lockedItem->setChecked(locked);
-    NotifyChange();
+    ChangeProperty(m_locked, locked, TNotify::Yes, [this] {
+        if (m_lockedItem)
+            m_lockedItem->setChecked(m_locked);
+    });
 }
 
 void TGGraphicControl::SetUnselectable(bool unselectable)
 {
-    if (unselectable == m_unselectable)
-        return;
-    m_unselectable = unselectable;
-    if (IsReadingOrLoading())
-        return;
-    NotifyChange();
-    if (unselectable && Panel())
-        Panel()->Handle()->DeselectObject(this);
+    ChangeProperty(m_unselectable, unselectable, TNotify::Yes, [this] {
+        if (m_unselectable && Panel())
+            Panel()->Handle()->DeselectObject(this);
+    });
 }
 
 void TGGraphicControl::SetZoomFactor(float newFactor)
@@ -475,4 +467,8 @@ TMouseArgs TMouseArgs::From(const QMouseEvent* event)
     return args;
 }
 
-void TGGraphicControl::DropPrintRecording() { m_printRecording.reset(); }
+void TGGraphicControl::DropPrintRecording()
+{
+    m_printRecording.reset();
+    ReleasePrintCaches();
+}

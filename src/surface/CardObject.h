@@ -147,7 +147,8 @@ public:
     // its corner, clipped to its box) stretched into its rectangle in inches from the card's corner (x, y).
     // While the panel runs a print job the recording is made once and played at every card position.
     void PrintAsRecordedPicture(TBaseReport& report, double x, double y, const std::function<void(TCanvas&)>& draw);
-    // Forgets the recording kept for the running print job (the panel calls it when the job ends).
+    // Forgets the recording and whatever else the object keeps for a print job (the panel calls it when a
+    // job starts and when it ends).
     void DropPrintRecording();
     // Load-completed step: work an object does once it is read or placed; descendants call it first.
     virtual void Loaded() {}
@@ -185,6 +186,30 @@ public:
     static void PaintToCanvas(TGGraphicControl& object, TCanvas& canvas, int x, int y);
 
 protected:
+    // Whether a changed property is a design change that the panel hears of.
+    enum class TNotify : bool { No, Yes };
+    struct TNoFollowUp {
+        void operator()() const {}
+    };
+    // The one way a property setter changes a value: nothing happens when it is unchanged; otherwise the
+    // value is stored and the object repainted and, unless the object is being read or loaded (when setters
+    // only store values, so that a card reads back exactly as written), `followUp` runs (the setter's side
+    // effects) and, with TNotify::Yes, the change notification goes out. True when the value changed.
+    template <class T, class FollowUp = TNoFollowUp>
+    bool ChangeProperty(T& field, const T& value, TNotify notify, FollowUp&& followUp = {})
+    {
+        if (field == value)
+            return false;
+        field = value;
+        Invalidate();
+        if (IsReadingOrLoading())
+            return true;
+        followUp();
+        if (notify == TNotify::Yes)
+            NotifyChange();
+        return true;
+    }
+
     // Fills the new context menu; descendants call it first, then append their items.
     virtual void BuildMenu();
     // Adds a menu item with a caption and an action to the context menu.
@@ -192,6 +217,8 @@ protected:
     void AddMenuSeparator();
     // Called when the font changed: repaint and notify (not while reading or loading).
     virtual void FontChanged();
+    // Releases what a descendant composed for a print job (pictures kept from card to card).
+    virtual void ReleasePrintCaches() {}
 
 private:
     QMenu& EnsureMenu();

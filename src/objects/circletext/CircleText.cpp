@@ -104,49 +104,15 @@ TGPCircleText::TGPCircleText(QObject* owner) : TBoxedTextObject(owner)
 
 // ---------------------------------------------------------------- properties
 
-void TGPCircleText::SetStartingVector(TDegrees vector)
-{
-    if (vector == m_startingVector)
-        return;
-    m_startingVector = vector;
-    Redraw();
-}
+void TGPCircleText::SetStartingVector(TDegrees vector) { ChangeProperty(m_startingVector, vector, TNotify::No); }
 
-void TGPCircleText::SetDegrees(TDegrees degrees)
-{
-    if (degrees == m_degrees)
-        return;
-    m_degrees = degrees;
-    Redraw();
-}
+void TGPCircleText::SetDegrees(TDegrees degrees) { ChangeProperty(m_degrees, degrees, TNotify::No); }
 
-void TGPCircleText::SetMirror(bool mirror)
-{
-    if (mirror == m_mirror)
-        return;
-    m_mirror = mirror;
-    Redraw();
-}
+void TGPCircleText::SetMirror(bool mirror) { ChangeProperty(m_mirror, mirror, TNotify::No); }
 
-void TGPCircleText::SetDrawLettersAngled(bool angled)
-{
-    if (angled == m_drawLettersAngled)
-        return;
-    m_drawLettersAngled = angled;
-    Redraw();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGPCircleText::SetDrawLettersAngled(bool angled) { ChangeProperty(m_drawLettersAngled, angled, TNotify::Yes); }
 
-void TGPCircleText::SetCaption(const QString& caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    Redraw();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGPCircleText::SetCaption(const QString& caption) { ChangeProperty(m_caption, caption, TNotify::Yes); }
 
 void TGPCircleText::ApplyFont(const TFont& font) { Font().Assign(font); }
 

@@ -24,9 +24,9 @@ public:
     TColor GradientToColor() const { return m_gradientToColor; }
     void SetGradientToColor(TColor color);
     // The texture; setting copies the picture, a null image empties it.
-    const TBitmap& Image() const { return m_image; }
-    void SetImage(const QImage& image);
+    const TBitmap& Image() const { return m_texture.Bitmap(); }
     void SetImage(const TBitmap& bitmap);
+    void SetImage(const QImage& image) { SetImage(TBitmap(image)); }
     int InVectorPercent() const { return m_inVectorPercent; }
     void SetInVectorPercent(int percent);      // 0 .. 100
     TColor OutlineColor() const { return m_outlineColor; }
@@ -62,6 +62,7 @@ public:
     void AssignProperties(const TRurevArara& source);
 
     void SetBounds(int left, int top, int width, int height) override;
+    void Loaded() override;
     void BuildMenu() override;
     void Paint() override;
     void PrintTo(TBaseReport& report, double x, double y) override;
@@ -73,30 +74,37 @@ public:
     const QImage& GradientBitmap() const { return m_gradient; }
     const QImage& SolidBitmap() const { return m_solid; }
     int GradientBuilds() const { return m_gradientBuilds; }
+    const QImage& PrintPicture() const { return m_printCache.image; }   // composed for the print job
 
     // The working rectangles at the current zoom.
     EffectShapeGeometry::WorkingRects WorkingRects() const;
     EffectShapeGeometry::StarParams Star() const { return {m_vectors, m_inVectorPercent, m_startingAngle}; }
+
+protected:
+    void ReleasePrintCaches() override { m_printCache = {}; }
 
 private:
     void RebuildGradient();
     void RebuildSolid();
     void RebuildGradientIfUsed();
     void RebuildSolidIfUsed();
-    void Changed();
     const QImage* FillBitmap() const;
+    // The values painting uses: the stored ones, bounded so that any file paints in finite time.
+    int PaintBound() const;
+    int PaintedShadowDepth() const;
+    int PaintedOutlineWidth() const;
+    int CornerSize() const;
     void DrawFigure(TCanvas& canvas, const EffectShapeGeometry::Box& r);
     void ClipFigure(TCanvas& canvas, const EffectShapeGeometry::Box& r);
+    EffectShapeGeometry::Placement PrintedPlacement(const EffectSurface::PrintContext& ctx, int inset) const;
     void PrintFigure(const EffectSurface::PrintContext& ctx, const EffectShapeGeometry::Box& r);
-    QPainterPath PrintRegion(const EffectSurface::PrintContext& ctx, const EffectShapeGeometry::Box& r);
     void PrintFill(const EffectSurface::PrintContext& ctx);
 
     TColor m_backColor = clRed;
     TFillDirection m_fillDirection = gdUp;
     TColor m_foreColor = clBlack;
     TColor m_gradientToColor = clBlue;
-    TBitmap m_image;
-    QImage m_imagePixels;   // m_image as 32-bit pixels for tiling
+    EffectSurface::Texture m_texture;
     int m_inVectorPercent = 50;
     TColor m_outlineColor = clBlack;
     TPenStyle m_outlineStyle = psSolid;

@@ -2,14 +2,10 @@
 #include "objects/effects/EffectShapeDialog.h"
 #include "objects/effects/EffectShape.h"
 #include "objects/ObjectPreview.h"
-#include "objects/effects/TexturePicker.h"
 #include "objects/text/TextObjectsUi.h"
-#include "platform/ProgramFolder.h"
 #include "widgets/ColorComboBox.h"
 #include "widgets/SpinEdit.h"
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -192,7 +188,7 @@ void TRurevAraraProperties::FormActivate()
     OutlineStyleCombo->setCurrentIndex(std::min<int>(s.OutlineStyle(), psClear));
     OutLineWidthSpinner->SetValue(s.OutlineWidth());
     m_loading = false;
-    LastUsedImage = s.Image();
+    m_texture.LastUsedImage = s.Image();
     UpdatePanels();
 }
 
@@ -224,7 +220,7 @@ void TRurevAraraProperties::SurfaceTypeComboChange(int index)
 {
     m_sample->SetSurfaceType(TSurfaceType(index));
     if (m_sample->SurfaceType() == stBrushImage)
-        m_sample->SetImage(LastUsedImage);
+        m_sample->SetImage(m_texture.LastUsedImage);
     Redraw();
     UpdatePanels();
 }
@@ -239,24 +235,14 @@ void TRurevAraraProperties::BackGroundColorChange(TColor color)
 
 void TRurevAraraProperties::LoadImageButtonClick()
 {
-    const QString current = QDir::currentPath();
     TGBrushImageBrowser picker(this);
-    if (!m_lastBitmapFile.isEmpty() && QFileInfo::exists(m_lastBitmapFile))
-        picker.SelectFile(m_lastBitmapFile);
-    else
-        picker.OpenFolder(ProgramFolder::FindNoCase(ProgramFolder::Path(), QStringLiteral("bmbrush")));
     TRurevArara& example = *picker.ExampleRurevArara();
-    const TBitmap chosen = example.Image();
-    example.AssignProperties(*m_sample);
-    example.SetSurfaceType(stBrushImage);   // the example always shows the texture
-    if (!chosen.Empty())
-        example.SetImage(chosen);
-    const int result = PickerRunner() ? PickerRunner()(picker) : TextObjectsUi::RunDialog(picker);
-    if (result == QDialog::Accepted) {
-        m_sample->SetImage(example.Image());
-        LastUsedImage = example.Image();
-        m_lastBitmapFile = picker.FileName();
-    }
-    QDir::setCurrent(current);
+    const auto copySample = [&] {
+        example.AssignProperties(*m_sample);
+        example.SetSurfaceType(stBrushImage);   // the example always shows the texture
+    };
+    const auto run = [&] { return PickerRunner() ? PickerRunner()(picker) : TextObjectsUi::RunDialog(picker); };
+    if (TextureFiles::Choose(picker, m_texture, {QStringLiteral("bmbrush")}, copySample, run))
+        m_sample->SetImage(m_texture.LastUsedImage);
     Redraw();
 }

@@ -1,6 +1,6 @@
 // TRurevAraraProperties: the "Super Shape Properties" dialog editing a live sample of an effect shape.
 #pragma once
-#include "graphics/Bitmap.h"
+#include "objects/effects/TexturePicker.h"
 #include "platform/Color.h"
 #include <QDialog>
 #include <functional>
@@ -23,8 +23,8 @@ public:
 
     TRurevArara* Sample() const { return m_sample.get(); }
     // The texture file remembered for Load Texture.
-    QString LastBitmapFile() const { return m_lastBitmapFile; }
-    void SetLastBitmapFile(const QString& path) { m_lastBitmapFile = path; }
+    QString LastBitmapFile() const { return m_texture.fileName; }
+    void SetLastBitmapFile(const QString& path) { m_texture.fileName = path; }
 
     // Loads the controls from the sample, keeps its texture and shows the matching panels.
     void FormActivate();
@@ -72,7 +72,6 @@ private:
     void Redraw();
 
     std::unique_ptr<TRurevArara> m_sample;
-    TBitmap LastUsedImage;
-    QString m_lastBitmapFile;
+    TTextureMemory m_texture;
     bool m_loading = false;
 };

@@ -48,11 +48,6 @@ QPolygon StarPoints(const Box& r, const StarParams& star, int ox, int oy)
     return points;
 }
 
-bool IsPolygon(TGPShapeType shape)
-{
-    return shape != gstRectangle && shape != gstRoundRect && shape != gstEllipse;
-}
-
 QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star)
 {
     const int w = r.W(), h = r.H(), L = r.L, T = r.T;
@@ -78,6 +73,32 @@ QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star)
     default:
         return {};
     }
+}
+
+QPainterPath FigurePath(TGPShapeType shape, const Box& r, const StarParams& star, const Placement& place)
+{
+    QPainterPath path;
+    switch (shape) {
+    case gstRectangle:
+        path.addRect(place.box(r));
+        break;
+    case gstRoundRect:
+        path.addRoundedRect(place.box(r), place.corner.width() / 2, place.corner.height() / 2);
+        break;
+    case gstEllipse:
+        path.addEllipse(place.box(r));
+        break;
+    default: {
+        QPolygonF points;
+        for (const QPoint& p : FigurePoints(shape, r, star))
+            points << place.point(p);
+        path.addPolygon(points);
+        path.closeSubpath();
+        break;
+    }
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
 }
 
 } // namespace EffectShapeGeometry

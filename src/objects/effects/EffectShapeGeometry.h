@@ -1,7 +1,9 @@
-// Pure geometry of the effect shape: working rectangles with the shadow, figure polygons and the star polygon.
+// Pure geometry of the effect shape: working rectangles with the shadow, figure outlines and the star polygon.
 #pragma once
+#include <QPainterPath>
 #include <QPolygon>
 #include <QRect>
+#include <functional>
 
 // Ordinal orders as stored.
 enum TGPShapeType : quint8 {
@@ -45,7 +47,17 @@ QPolygon StarPoints(const Box& r, const StarParams& star, int ox = 0, int oy = 0
 // The polygon of a diamond, a triangle or a star on r (the points the figure and its region use); empty for
 // rectangles, rounded rectangles and ellipses.
 QPolygon FigurePoints(TGPShapeType shape, const Box& r, const StarParams& star);
-// True when the shape is drawn as a polygon.
-bool IsPolygon(TGPShapeType shape);
+
+// Where a figure lands on a target (the screen's pen line or area, the printed page), in the target's units:
+// the box that a rectangle, rounded rectangle or ellipse on r spans, each point of a polygon figure, and the
+// corner ellipse (width and height) of a rounded rectangle.
+struct Placement {
+    std::function<QRectF(const Box&)> box;
+    std::function<QPointF(QPoint)> point;
+    QSizeF corner;
+};
+// The outline of the shape on r, placed on a target, as a closed path with the winding fill rule: the one
+// definition of every figure, which drawing, clipping and printing share.
+QPainterPath FigurePath(TGPShapeType shape, const Box& r, const StarParams& star, const Placement& place);
 
 } // namespace EffectShapeGeometry

@@ -23,6 +23,14 @@ QRgb ToRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 } // namespace
 
+void Texture::Set(const TBitmap& bitmap)
+{
+    m_bitmap = bitmap;
+    m_pixels = m_bitmap.Empty() ? QImage() : m_bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+void Texture::Set(const QImage& image) { Set(image.isNull() ? TBitmap() : TBitmap(image)); }
+
 TColor ResolveColor(TColor color)
 {
     return color < 0 ? QColorToColor(ColorToQColor(color)) : color;

@@ -1,5 +1,6 @@
 // Surfaces shared by the effect objects (shapes and lettering): the 256-band gradient, tiled fills on screen and on paper.
 #pragma once
+#include "graphics/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include <QImage>
@@ -17,6 +18,20 @@ enum TFillDirection : quint8 { gdUp, gdDown, gdLeft, gdRight };
 extern const TEnumType kFillDirectionType;
 
 namespace EffectSurface {
+
+// The texture of an effect object (its "Image"): the picture as stored, and its pixels ready for tiling.
+class Texture {
+public:
+    const TBitmap& Bitmap() const { return m_bitmap; }
+    const QImage& Pixels() const { return m_pixels; }
+    // Takes a copy of the picture; an empty one (or a null image) empties the texture.
+    void Set(const TBitmap& bitmap);
+    void Set(const QImage& image);
+
+private:
+    TBitmap m_bitmap;
+    QImage m_pixels;   // 32-bit pixels of m_bitmap
+};
 
 // A system colour resolved to its RGB value; plain colours unchanged.
 TColor ResolveColor(TColor color);

@@ -3,6 +3,7 @@
 #include "objects/effects/EffectTextDialog.h"
 #include "objects/shapes/ShapeObjects.h"
 #include "objects/text/TextLayout.h"
+#include "objects/text/TextObjects.h"
 #include "objects/text/TextObjectsUi.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -12,7 +13,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace SuperText;
 
@@ -36,6 +39,14 @@ QPoint ShadowOffset(TShadowOrientation orientation, int d)
 namespace {
 
 constexpr int kFontPoints = 48;
+// The largest shadow offset the lettering lays out and paints, in pixels at zoom 1: far beyond the dialog's
+// 0 .. 10, small enough that the object's size and its painting stay bounded whatever a file holds.
+constexpr int kMaxPaintedShadow = 1000;
+
+int ClampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 // Where the engine puts a printed caption's baseline below its top, in font sizes.
 constexpr double kBaselineFactor = 0.88;
 
@@ -57,7 +68,8 @@ TGSuperText::TGSuperText(QObject* owner) : TBoxedTextObject(owner)
 
 void TGSuperText::UpdateShadowOffset()
 {
-    m_shadowOffset = ShadowOffset(m_shadowOrientation, m_shadowDepth);
+    const int depth = std::clamp(m_shadowDepth, -kMaxPaintedShadow, kMaxPaintedShadow);
+    m_shadowOffset = ShadowOffset(m_shadowOrientation, depth);
     m_layoutNeeded = true;
 }
 
@@ -76,131 +88,75 @@ void TGSuperText::RebuildGradientIfUsed()
 
 void TGSuperText::SetShadowDepth(int depth)
 {
-    if (depth == m_shadowDepth)
-        return;
-    m_shadowDepth = depth;
-    UpdateShadowOffset();
-    Invalidate();
+    if (ChangeProperty(m_shadowDepth, depth, TNotify::No))
+        UpdateShadowOffset();
 }
 
 void TGSuperText::SetShadowOrientation(TShadowOrientation orientation)
 {
-    if (orientation == m_shadowOrientation)
-        return;
-    m_shadowOrientation = orientation;
-    UpdateShadowOffset();
-    Invalidate();
+    if (ChangeProperty(m_shadowOrientation, orientation, TNotify::No))
+        UpdateShadowOffset();
 }
 
-void TGSuperText::SetShadowcolor(TColor color)
-{
-    if (color == m_shadowColor)
-        return;
-    m_shadowColor = color;
-    Invalidate();
-}
+void TGSuperText::SetShadowcolor(TColor color) { ChangeProperty(m_shadowColor, color, TNotify::No); }
 
-void TGSuperText::SetCaption(const QString& caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGSuperText::SetCaption(const QString& caption) { ChangeProperty(m_caption, caption, TNotify::Yes); }
 
 void TGSuperText::SetFillDirection(TFillDirection direction)
 {
-    if (direction == m_fillDirection)
-        return;
-    m_fillDirection = direction;
-    RebuildGradientIfUsed();
-    Invalidate();
+    ChangeProperty(m_fillDirection, direction, TNotify::No, [this] { RebuildGradientIfUsed(); });
 }
 
 void TGSuperText::SetGradientToColor(TColor color)
 {
-    if (color == m_gradientToColor)
-        return;
-    m_gradientToColor = color;
-    RebuildGradientIfUsed();
-    Invalidate();
+    ChangeProperty(m_gradientToColor, color, TNotify::No, [this] { RebuildGradientIfUsed(); });
 }
 
 void TGSuperText::SetGradientFromColor(TColor color)
 {
-    if (color == m_gradientFromColor)
-        return;
-    m_gradientFromColor = color;
-    if (!IsReadingOrLoading())
-        NotifyChange();
-    RebuildGradientIfUsed();
-    Invalidate();
+    ChangeProperty(m_gradientFromColor, color, TNotify::Yes, [this] { RebuildGradientIfUsed(); });
 }
 
 void TGSuperText::SetImage(const TBitmap& bitmap)
 {
-    m_image = bitmap;
-    m_imagePixels = m_image.Empty() ? QImage() : m_image.Image().convertToFormat(QImage::Format_RGB32);
+    m_texture.Set(bitmap);
     Invalidate();
 }
 
-void TGSuperText::SetImage(const QImage& image) { SetImage(image.isNull() ? TBitmap() : TBitmap(image)); }
+void TGSuperText::SetOutlineColor(TColor color) { ChangeProperty(m_outlineColor, color, TNotify::No); }
 
-void TGSuperText::SetOutlineColor(TColor color)
-{
-    if (color == m_outlineColor)
-        return;
-    m_outlineColor = color;
-    Invalidate();
-}
+void TGSuperText::SetOutlineStyle(TPenStyle style) { ChangeProperty(m_outlineStyle, style, TNotify::No); }
 
-void TGSuperText::SetOutlineStyle(TPenStyle style)
-{
-    if (style == m_outlineStyle)
-        return;
-    m_outlineStyle = style;
-    Invalidate();
-}
-
-void TGSuperText::SetOutlineWidth(int width)
-{
-    if (width == m_outlineWidth)
-        return;
-    m_outlineWidth = width;
-    Invalidate();
-}
+void TGSuperText::SetOutlineWidth(int width) { ChangeProperty(m_outlineWidth, width, TNotify::No); }
 
 void TGSuperText::SetSurfaceType(TSurfaceType type)
 {
-    if (type == m_surfaceType)
-        return;
-    m_surfaceType = type;
-    if (type != stBrushImage)
-        SetImage(TBitmap());
-    if (type == stGradientFill)
-        RebuildGradient();
-    // Hollow lettering always keeps an outline.
-    if (type == stBrushTransparent && m_outlineStyle == psClear)
-        m_outlineStyle = psSolid;
-    Invalidate();
+    ChangeProperty(m_surfaceType, type, TNotify::No, [this, type] {
+        if (type != stBrushImage)
+            SetImage(TBitmap());
+        if (type == stGradientFill)
+            RebuildGradient();
+        // Hollow lettering always keeps an outline.
+        if (type == stBrushTransparent && m_outlineStyle == psClear)
+            m_outlineStyle = psSolid;
+    });
 }
 
-// The fill, outline and shadow of another lettering, through the setters and in this order.
+// The fill, outline and shadow of another lettering, through the setters. The surface goes first: its
+// setter forces the outline and the texture, which the copies after it then give exactly the source's values.
 void TGSuperText::CopyEffects(const TGSuperText& s)
 {
+    SetSurfaceType(s.m_surfaceType);
     SetGradientFromColor(s.m_gradientFromColor);
     SetFillDirection(s.m_fillDirection);
     SetGradientToColor(s.m_gradientToColor);
-    SetImage(s.m_image);
+    SetImage(s.Image());
     SetOutlineColor(s.m_outlineColor);
     SetOutlineStyle(s.m_outlineStyle);
     SetOutlineWidth(s.m_outlineWidth);
     SetShadowcolor(s.m_shadowColor);
     SetShadowDepth(s.m_shadowDepth);
     SetShadowOrientation(s.m_shadowOrientation);
-    SetSurfaceType(s.m_surfaceType);
 }
 
 void TGSuperText::Assign(const TGSuperText& s)
@@ -296,15 +252,15 @@ void TGSuperText::RunLayout()
         d = QPoint(int(std::trunc(d.x() * ZoomFactor())), int(std::trunc(d.y() * ZoomFactor())));
     TCanvas& canvas = OwnCanvas();
     PrepareFont(canvas);
-    const int th = canvas.TextHeight(m_caption);
-    const int tw = canvas.TextWidth(m_caption + u' ');
+    const QString text = DisplayCaption();
+    const int th = canvas.TextHeight(text);
     const QPoint origin(d.x() < 0 ? -d.x() : 0, d.y() < 0 ? -d.y() : 0);
     if (Width() <= 5)
-        SetWidth(tw);
+        SetWidth(canvas.TextWidth(text + u' '));
     const int f = std::abs(d.y()) + th;
     // 1.2 x f < Height, in exact integer arithmetic.
-    if (12 * f < 10 * Height() && ControlTransparent() && BorderStyle() == bsNone)
-        SetHeight(12 * f / 10);
+    if (12LL * f < 10LL * Height() && ControlTransparent() && BorderStyle() == bsNone)
+        SetHeight(ClampToInt(12LL * f / 10));
     if (Height() < f)
         SetHeight(f);
     m_layout.textOrigin = origin;
@@ -326,27 +282,49 @@ bool TGSuperText::FitToText()
     PrepareFont(canvas);
     TCanvas unscaled;
     unscaled.Font().Assign(Font());
-    const QSize extent = unscaled.TextExtent(m_caption);
+    const QSize extent = unscaled.TextExtent(DisplayCaption());
     const int a = extent.width(), b = extent.height();
     m_layoutNeeded = true;
     const Layout& layout = CurrentLayout();
     const int c = std::max(layout.textRect.left(), layout.shadowRect.left());
     const int e = std::max(layout.textRect.top(), layout.shadowRect.top());
     // trunc(c + 1.2 a) and trunc(1.2 (b + e)) in exact integer arithmetic.
-    SetBounds(Left(), Top(), c + 12 * a / 10, 12 * (b + e) / 10);
+    SetBounds(Left(), Top(), ClampToInt(c + 12LL * a / 10), ClampToInt(12LL * (b + e) / 10));
     if (Height() < b)
-        SetHeight(15 * b / 10);
+        SetHeight(ClampToInt(15LL * b / 10));
     if (Width() < a)
-        SetWidth(15 * a / 10);
+        SetWidth(ClampToInt(15LL * a / 10));
     return Height() >= b && Width() >= a;
 }
 
+QString TGSuperText::DisplayCaption() const { return TextObjects::SymbolDisplayText(Font().Name(), m_caption); }
+
 QString TGSuperText::ShortenedCaption(TCanvas& canvas, int e) const
 {
-    QString text = m_caption;
-    while (!text.isEmpty() && canvas.TextWidth(text) > Width() - e)
-        text.chop(1);
-    return text;
+    // The longest beginning of the caption that fits, as cutting one character at a time from the end
+    // finds it, but found by doubling and then halving the length: a long caption is never measured whole
+    // more than once, and one that fits a small box is not measured whole at all.
+    const QString text = DisplayCaption();
+    const qint64 room = qint64(Width()) - e;
+    const auto fits = [&](qsizetype n) { return canvas.TextWidth(text.left(n)) <= room; };
+    if (room < 0)
+        return QString();
+    qsizetype good = 0;        // fits
+    qsizetype bad = 1;         // first length tried that may not fit
+    while (bad < text.size() && fits(bad)) {
+        good = bad;
+        bad = std::min<qsizetype>(2 * bad, text.size());
+    }
+    if (bad >= text.size()) {
+        if (fits(text.size()))
+            return text;
+        bad = text.size();
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return text.left(good);
 }
 
 // ---------------------------------------------------------------- screen
@@ -365,10 +343,11 @@ QBrush TGSuperText::SurfaceBrush() const
     case stNormal:
         return QBrush(ColorToQColor(Font().Color()));
     case stBrushImage: {
-        const QSize tile = EffectSurface::ZoomedTile(m_imagePixels, ZoomFactor());
-        if (m_imagePixels.isNull() || tile.isEmpty())
+        const QImage& pixels = m_texture.Pixels();
+        const QSize tile = EffectSurface::ZoomedTile(pixels, ZoomFactor());
+        if (pixels.isNull() || tile.isEmpty())
             return Qt::NoBrush;
-        return QBrush(tile == m_imagePixels.size() ? m_imagePixels : m_imagePixels.scaled(tile));
+        return QBrush(tile == pixels.size() ? pixels : pixels.scaled(tile));
     }
     case stGradientFill:
         return m_gradient.isNull() ? QBrush(Qt::NoBrush) : QBrush(m_gradient);
@@ -430,7 +409,7 @@ QPointF TGSuperText::CaptionOrigin(double x, double y, QPoint position) const
     return {x + (Left() + position.x()) / ppi, y + (Top() + position.y()) / ppi + kBaselineFactor * Font().Size() / 72.0};
 }
 
-void TGSuperText::PrintCaptionPath(TBaseReport& report, double x, double y, QPoint position, const QString& text)
+void TGSuperText::PrintCaption(TBaseReport& report, double x, double y, QPoint position, const QString& text)
 {
     const QPointF at = CaptionOrigin(x, y, position);
     report.PrintXY(at.x(), at.y(), text);
@@ -458,7 +437,7 @@ void TGSuperText::PrintLetters(const EffectSurface::PrintContext& ctx, const QSt
         return;
     }
     if (m_surfaceType == stBrushImage)
-        area = EffectSurface::ComposeTiledFill(ctx, d, m_imagePixels, m_printCache);
+        area = EffectSurface::ComposeTiledFill(ctx, d, m_texture.Pixels(), m_printCache);
     else if (m_surfaceType == stGradientFill)
         area = EffectSurface::ComposeGradient(ctx, d, m_gradientFromColor, m_gradientToColor, m_fillDirection, m_printCache);
     if (area) {
@@ -467,11 +446,11 @@ void TGSuperText::PrintLetters(const EffectSurface::PrintContext& ctx, const QSt
     }
     // A fill too large to compose: clipped to the letters' outlines.
     report.BeginPath();
-    PrintCaptionPath(report, ctx.cardX, ctx.cardY, CurrentLayout().textPos(), text);
+    PrintCaption(report, ctx.cardX, ctx.cardY, CurrentLayout().textPos(), text);
     report.EndPath();
     report.SelectClipPath();
     if (m_surfaceType == stBrushImage)
-        EffectSurface::PrintTiledFill(ctx, d, m_imagePixels, m_printCache);
+        EffectSurface::PrintTiledFill(ctx, d, m_texture.Pixels(), m_printCache);
     else
         EffectSurface::PrintGradient(ctx, d, m_gradientFromColor, m_gradientToColor, m_fillDirection, m_printCache);
     report.ClearClip();
@@ -497,7 +476,7 @@ void TGSuperText::PrintTo(TBaseReport& report, double x, double y)
     if (m_shadowDepth > 0 && m_shadowOrientation != SuperText::sdNone) {
         report.Font().Color = m_shadowColor;
         report.SetTransparentText(true);
-        PrintCaptionPath(report, x, y, layout.shadowPos(), text);
+        PrintCaption(report, x, y, layout.shadowPos(), text);
     }
     report.Font().Color = Font().Color();
     if (m_surfaceType != stBrushTransparent)
@@ -507,7 +486,7 @@ void TGSuperText::PrintTo(TBaseReport& report, double x, double y)
         report.SetPen(m_outlineColor, ShapeObjects::ReportPenStyle(m_outlineStyle), -m_outlineWidth);
         report.SetTransparentText(true);
         report.BeginPath();
-        PrintCaptionPath(report, x, y, layout.textPos(), text);
+        PrintCaption(report, x, y, layout.textPos(), text);
         report.EndPath();
         report.StrokePath();
     }

@@ -48,9 +48,9 @@ public:
     void SetGradientToColor(TColor color);
     TColor GradientFromColor() const { return m_gradientFromColor; }
     void SetGradientFromColor(TColor color);
-    const TBitmap& Image() const { return m_image; }
+    const TBitmap& Image() const { return m_texture.Bitmap(); }
     void SetImage(const TBitmap& bitmap);
-    void SetImage(const QImage& image);
+    void SetImage(const QImage& image) { SetImage(TBitmap(image)); }
     TColor OutlineColor() const { return m_outlineColor; }
     void SetOutlineColor(TColor color);
     TPenStyle OutlineStyle() const { return m_outlineStyle; }
@@ -68,7 +68,9 @@ public:
     void LayoutNeeded() { m_layoutNeeded = true; }
     // Resizes the object to its text; true when the text fits.
     bool FitToText();
-    // The caption shortened from its end until it fits the object's width less e (never wrapped).
+    // The caption as drawn: in a symbol font each code shows that font's glyph (Windows-1252 codes).
+    QString DisplayCaption() const;
+    // The caption as drawn, shortened from its end until it fits the object's width less e (never wrapped).
     QString ShortenedCaption(TCanvas& canvas, int e) const;
 
     void Assign(const TGSuperText& source);
@@ -82,9 +84,11 @@ public:
     void FontClick() override;
     void PropertiesClick();
     const QImage& GradientBitmap() const { return m_gradient; }
+    const QImage& PrintPicture() const { return m_printCache.image; }   // composed for the print job
 
 protected:
     void FontChanged() override;
+    void ReleasePrintCaches() override { m_printCache = {}; }
     void OpenProperties() override { PropertiesClick(); }
 
 private:
@@ -98,7 +102,8 @@ private:
     QBrush SurfaceBrush() const;
     void DrawText(TCanvas& canvas);
     void PrintLetters(const EffectSurface::PrintContext& ctx, const QString& text);
-    void PrintCaptionPath(TBaseReport& report, double x, double y, QPoint position, const QString& text);
+    // Prints text in the report's font with its left edge and baseline at the layout position.
+    void PrintCaption(TBaseReport& report, double x, double y, QPoint position, const QString& text);
     // The caption's left edge and baseline in page inches for the card corner (x, y).
     QPointF CaptionOrigin(double x, double y, QPoint position) const;
 
@@ -109,8 +114,7 @@ private:
     TFillDirection m_fillDirection = gdRight;
     TColor m_gradientToColor = clYellow;
     TColor m_gradientFromColor = clBlue;
-    TBitmap m_image;
-    QImage m_imagePixels;
+    EffectSurface::Texture m_texture;
     TColor m_outlineColor = clBlack;
     TPenStyle m_outlineStyle = psSolid;
     int m_outlineWidth = 1;

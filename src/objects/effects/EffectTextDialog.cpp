@@ -4,14 +4,12 @@
 #include "objects/effects/EffectTextSymbolPicker.h"
 #include "objects/effects/EffectTextTexturePicker.h"
 #include "objects/ObjectPreview.h"
+#include "objects/text/TextObjects.h"
 #include "objects/text/TextObjectsUi.h"
 #include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
 #include "widgets/ColorButton.h"
 #include "widgets/SpinEdit.h"
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +54,7 @@ TBitmap DefaultTexture()
 } // namespace
 
 TSuperTextProperties::TSuperTextProperties(QWidget* parent)
-    : QDialog(parent), m_sample(std::make_unique<TGSuperText>(nullptr)), LastUsedImage(DefaultTexture())
+    : QDialog(parent), m_sample(std::make_unique<TGSuperText>(nullptr)), m_texture{DefaultTexture(), QString()}
 {
     setWindowTitle(QStringLiteral("SuperText Properties"));
     setFont(TextObjectsUi::DialogFont());
@@ -226,7 +224,7 @@ void TSuperTextProperties::FormActivate()
     m_loading = false;
     UpdatePanels();
     if (!s.Image().Empty())
-        LastUsedImage = s.Image();
+        m_texture.LastUsedImage = s.Image();
     ShowCaptionFace();
 }
 
@@ -272,7 +270,7 @@ void TSuperTextProperties::SurfaceTypeComboChange(int index)
         return;
     m_sample->SetSurfaceType(TSurfaceType(index));
     if (index == stBrushImage)
-        m_sample->SetImage(LastUsedImage);
+        m_sample->SetImage(m_texture.LastUsedImage);
     SamplePanel->update();
     Fit();
     UpdatePanels();
@@ -309,31 +307,18 @@ void TSuperTextProperties::FontbuttonClick()
 
 void TSuperTextProperties::LoadImageButtonClick()
 {
-    const QString current = QDir::currentPath();
     TSuperTextBrushImageBrowser picker(this);
-    if (!m_lastBitmapFile.isEmpty() && QFileInfo::exists(m_lastBitmapFile)) {
-        picker.SelectFile(m_lastBitmapFile);
-    } else {
-        const QString home = ProgramFolder::Path();
-        QString folder = ProgramFolder::FindNoCase(home, QStringLiteral("bmbrush"));
-        if (!QFileInfo(folder).isDir())
-            folder = ProgramFolder::FindNoCase(home, QStringLiteral("Textures"));
-        picker.OpenFolder(QFileInfo(folder).isDir() ? folder : home);
-    }
     TGSuperText& example = *picker.SuperTextExample();
-    const TBitmap chosen = example.Image();
-    const QSize exampleSize(example.Width(), example.Height());
-    example.Assign(*m_sample);
-    example.SetSurfaceType(stBrushImage);   // the example always shows the texture
-    example.SetBounds(0, 0, exampleSize.width(), exampleSize.height());
-    example.SetImage(chosen.Empty() ? LastUsedImage : chosen);
-    const int result = TextureRunner() ? TextureRunner()(picker) : TextObjectsUi::RunDialog(picker);
-    if (result == QDialog::Accepted) {
-        m_sample->SetImage(example.Image());
-        LastUsedImage = example.Image();
-        m_lastBitmapFile = picker.FileName();
-    }
-    QDir::setCurrent(current);
+    const auto copySample = [&] {
+        const QSize exampleSize(example.Width(), example.Height());
+        example.Assign(*m_sample);
+        example.SetSurfaceType(stBrushImage);   // the example always shows the texture
+        example.SetBounds(0, 0, exampleSize.width(), exampleSize.height());
+    };
+    const auto run = [&] { return TextureRunner() ? TextureRunner()(picker) : TextObjectsUi::RunDialog(picker); };
+    const QStringList folders{QStringLiteral("bmbrush"), QStringLiteral("Textures")};
+    if (TextureFiles::Choose(picker, m_texture, folders, copySample, run))
+        m_sample->SetImage(m_texture.LastUsedImage);
     Fit();
 }
 
@@ -345,7 +330,8 @@ void TSuperTextProperties::SelectSymbolbuttonClick()
     const int result = SymbolRunner() ? SymbolRunner()(selector) : TextObjectsUi::RunDialog(selector);
     if (result != QDialog::Accepted)
         return;
-    const QString text = selector.Character() ? QString(QChar(selector.Character())) : QString();
+    // The code goes into the caption as its Windows-1252 character, as the symbol label stores it.
+    const QString text = selector.Character() ? QString(TextObjects::SymbolChar(selector.Character())) : QString();
     CaptionText->setText(text);
     m_sample->SetCaption(text);
     m_sample->Font().SetName(selector.FontName());

@@ -1,6 +1,6 @@
 // TSuperTextProperties: the "SuperText Properties" dialog editing a live sample of an effect text.
 #pragma once
-#include "graphics/Bitmap.h"
+#include "objects/effects/TexturePicker.h"
 #include "platform/Color.h"
 #include <QDialog>
 #include <functional>
@@ -25,8 +25,8 @@ public:
     ~TSuperTextProperties() override;
 
     TGSuperText* Sample() const { return m_sample.get(); }
-    QString LastBitmapFile() const { return m_lastBitmapFile; }
-    void SetLastBitmapFile(const QString& path) { m_lastBitmapFile = path; }
+    QString LastBitmapFile() const { return m_texture.fileName; }
+    void SetLastBitmapFile(const QString& path) { m_texture.fileName = path; }
 
     // Loads the controls from the sample, sets the panels and keeps the sample's texture.
     void FormActivate();
@@ -80,8 +80,7 @@ private:
     void ShowCaptionFace();
 
     std::unique_ptr<TGSuperText> m_sample;
-    TBitmap LastUsedImage;
-    QString m_lastBitmapFile;
+    TTextureMemory m_texture;
     QTimer* m_fitTimer = nullptr;
     bool m_fitPending = false;
     bool m_loading = false;

@@ -1,5 +1,6 @@
 // TSuperTextGetSymbol: the "Symbol Selector" of the effect text: a symbol font and one of its 224 characters.
 #include "objects/effects/EffectTextSymbolPicker.h"
+#include "objects/text/TextObjects.h"
 #include "objects/text/TextObjectsUi.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -82,7 +83,8 @@ void TSuperTextGetSymbol::SymbolSetsChange(int index)
     font.setPixelSize(kGlyphPixels);
     SymbolList->setFont(font);
     for (int i = 0; i < SymbolList->count(); ++i)
-        SymbolList->item(i)->setText(Fonts::SymbolCharToString(m_fontName, FirstCode + i));
+        SymbolList->item(i)->setText(
+            TextObjects::SymbolDisplayText(m_fontName, QString(TextObjects::SymbolChar(FirstCode + i))));
 }
 
 void TSuperTextGetSymbol::SymbolListClick(int row)

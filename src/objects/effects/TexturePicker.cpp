@@ -5,6 +5,7 @@
 #include "objects/ObjectPreview.h"
 #include "objects/text/TextObjectsUi.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +45,41 @@ bool Load(const QString& path, TBitmap* texture, QString* error)
     }
     *error = QStringLiteral("Empty picture");
     return false;
+}
+
+namespace {
+
+// The first of the folders under the program folder that exists, else the program folder.
+QString StartFolder(const QStringList& folders)
+{
+    const QString home = ProgramFolder::Path();
+    for (const QString& name : folders) {
+        const QString folder = ProgramFolder::FindNoCase(home, name);
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return home;
+}
+
+} // namespace
+
+bool Choose(TTextureBrowser& picker, TTextureMemory& memory, const QStringList& folders,
+            const std::function<void()>& copySample, const std::function<int()>& run)
+{
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(current); });
+    if (!memory.fileName.isEmpty() && QFileInfo::exists(memory.fileName))
+        picker.SelectFile(memory.fileName);
+    else
+        picker.OpenFolder(StartFolder(folders));
+    const TBitmap opened = picker.Texture();
+    copySample();
+    picker.ShowTexture(opened.Empty() ? memory.LastUsedImage : opened);
+    if (run() != QDialog::Accepted)
+        return false;
+    memory.LastUsedImage = picker.Texture();
+    memory.fileName = picker.FileName();
+    return true;
 }
 
 } // namespace TextureFiles
@@ -125,6 +161,13 @@ QString TTextureBrowser::FileName() const
     return item ? QDir(m_dir).filePath(item->text()) : QString();
 }
 
+void TTextureBrowser::ShowTexture(const TBitmap& texture)
+{
+    m_texture = texture;
+    m_setExampleImage(texture);
+    ExamplePreview->update();
+}
+
 void TTextureBrowser::DirListBoxChange(int row)
 {
     if (row < 0 || row >= DirListBox->count())
@@ -147,14 +190,13 @@ void TTextureBrowser::FileListBox1Change()
     TBitmap texture;
     QString error;
     if (TextureFiles::Load(file, &texture, &error)) {
-        m_setExampleImage(texture);
+        ShowTexture(texture);
     } else {
         const QString ext = QFileInfo(file).suffix().toUpper();
         if (ext == u"BMP" || ext == u"WMF")
             Dialogs::Error(QStringLiteral("Error loading file!"), QString(), this);
-        m_setExampleImage(TBitmap());
+        ShowTexture(TBitmap());
     }
-    ExamplePreview->update();
     if (FileListBox1->isEnabled() && isVisible())
         FileListBox1->setFocus();
 }

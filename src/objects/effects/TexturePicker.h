@@ -33,6 +33,9 @@ public:
     QString Directory() const { return m_dir; }
     // The selected file with its full path; empty when none.
     QString FileName() const;
+    // The texture the example shows, and showing one.
+    const TBitmap& Texture() const { return m_texture; }
+    void ShowTexture(const TBitmap& texture);
 
     // Handlers.
     void FileListBox1Change();
@@ -47,8 +50,26 @@ public:
 private:
     void FillFiles();
     QString m_dir;
+    TBitmap m_texture;
     std::function<void(const TBitmap&)> m_setExampleImage;
 };
+
+// What an effect dialog keeps between texture choices: the picture the Texture surface takes (the design's
+// hidden holder `LastUsedImage`) and the file it came from.
+struct TTextureMemory {
+    TBitmap LastUsedImage;
+    QString fileName;
+};
+
+namespace TextureFiles {
+// "Load Texture" of both effect dialogs. The picker opens the remembered file when it still exists, else the
+// first of `folders` under the program folder that exists (else the program folder itself); `copySample`
+// gives the picker's example the dialog's sample; the example shows the texture the picker opened with, else
+// the last one used. `run` shows the picker (tests answer it instead). On Ok the memory takes the texture and
+// its file and the result is true. The current directory is the same afterwards.
+bool Choose(TTextureBrowser& picker, TTextureMemory& memory, const QStringList& folders,
+            const std::function<void()>& copySample, const std::function<int()>& run);
+} // namespace TextureFiles
 
 class TGBrushImageBrowser : public TTextureBrowser {
     Q_OBJECT

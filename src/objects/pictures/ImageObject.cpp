@@ -42,35 +42,11 @@ void TGImage::SetStretch(bool stretch)
     Invalidate();
 }
 
-void TGImage::SetBorderStyle(TBorderStyle style)
-{
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGImage::SetBorderStyle(TBorderStyle style) { ChangeProperty(m_borderStyle, style, TNotify::Yes); }
 
-void TGImage::SetFlip(bool flip)
-{
-    if (flip == m_flip)
-        return;
-    m_flip = flip;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGImage::SetFlip(bool flip) { ChangeProperty(m_flip, flip, TNotify::Yes); }
 
-void TGImage::SetReverse(bool reverse)
-{
-    if (reverse == m_reverse)
-        return;
-    m_reverse = reverse;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGImage::SetReverse(bool reverse) { ChangeProperty(m_reverse, reverse, TNotify::Yes); }
 
 void TGImage::PictureChanged()
 {

@@ -41,33 +41,11 @@ void TGPRichBaseLabel::SetRTFData(const QByteArray& rtf)
     SetRTFText(storage);
 }
 
-void TGPRichBaseLabel::SetBGColor(TColor color)
-{
-    if (color == m_bgColor)
-        return;
-    m_bgColor = color;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGPRichBaseLabel::SetBGColor(TColor color) { ChangeProperty(m_bgColor, color, TNotify::Yes); }
 
-void TGPRichBaseLabel::SetTransparent(bool transparent)
-{
-    if (transparent == m_transparent)
-        return;
-    m_transparent = transparent;
-    Invalidate();
-}
+void TGPRichBaseLabel::SetTransparent(bool transparent) { ChangeProperty(m_transparent, transparent, TNotify::No); }
 
-void TGPRichBaseLabel::SetBorderStyle(TBorderStyle style)
-{
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
-    Invalidate();
-    if (!IsReadingOrLoading())
-        NotifyChange();
-}
+void TGPRichBaseLabel::SetBorderStyle(TBorderStyle style) { ChangeProperty(m_borderStyle, style, TNotify::Yes); }
 
 QSize TGPRichBaseLabel::PageTwips(int width, int height, float zoomFactor, int pixelsPerInch)
 {

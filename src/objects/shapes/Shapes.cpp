@@ -7,7 +7,9 @@
 #include "surface/DesignPanel.h"
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -131,7 +133,9 @@ int TGLabelShapes::CanvasPenWidth(int penWidth, float zoom)
 
 int TGLabelShapes::CornerSize(int width, int height, int percent)
 {
-    return int(std::trunc(std::max(width, height) * percent * 0.01));
+    // Scaled in double precision: the product of a size and a percent read from a file can pass int.
+    const double c = std::trunc(double(std::max(width, height)) * percent * 0.01);
+    return int(std::clamp(c, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 void TGLabelShapes::Paint()
