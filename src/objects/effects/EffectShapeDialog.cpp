@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr int kHelpTopic = 40011;
 constexpr int kSampleSize = 96;
 constexpr QSize kSampleBox(130, 130);   // the white box the sample is shown in
+constexpr int kSampleMargin = 10;         // white around the sample's corner
 
 std::function<int(TGBrushImageBrowser&)>& PickerRunner()
 {
@@ -62,11 +64,16 @@ void TRurevAraraProperties::BuildControls()
 
     auto* sampleBox = new QGroupBox(QStringLiteral("Sample"), this);
     auto* sampleLayout = new QVBoxLayout(sampleBox);
-    ScrollBox1 = new TObjectPreview(sampleBox);
+    // The sample scrolls when the shape is larger than its box.
+    m_sampleScroll = new QScrollArea(sampleBox);
+    m_sampleScroll->setFixedSize(kSampleBox);
+    m_sampleScroll->setBackgroundRole(QPalette::Base);
+    ScrollBox1 = new TObjectPreview;
     ScrollBox1->SetObject(m_sample.get());
-    ScrollBox1->SetOffset(QPoint(10, 10));
-    ScrollBox1->setFixedSize(kSampleBox);
-    sampleLayout->addWidget(ScrollBox1);
+    ScrollBox1->SetOffset(QPoint(kSampleMargin, kSampleMargin));
+    m_sampleScroll->setWidget(ScrollBox1);
+    sampleLayout->addWidget(m_sampleScroll);
+    FitSampleView();
     columns->addWidget(sampleBox, 0, Qt::AlignTop);
 
     // Shape and surface, each followed by the panels of its choices, stacked at one place.
@@ -190,6 +197,7 @@ void TRurevAraraProperties::FormActivate()
     m_loading = false;
     m_texture.LastUsedImage = s.Image();
     UpdatePanels();
+    FitSampleView();
 }
 
 void TRurevAraraProperties::UpdatePanels()
@@ -202,7 +210,18 @@ void TRurevAraraProperties::UpdatePanels()
     ImagePanel->setVisible(s.SurfaceType() == stBrushImage);
 }
 
-void TRurevAraraProperties::Redraw() { ScrollBox1->update(); }
+void TRurevAraraProperties::Redraw()
+{
+    FitSampleView();
+    ScrollBox1->update();
+}
+
+void TRurevAraraProperties::FitSampleView()
+{
+    const QSize viewport = m_sampleScroll->maximumViewportSize();
+    const QSize shape(m_sample->Width() + 2 * kSampleMargin, m_sample->Height() + 2 * kSampleMargin);
+    ScrollBox1->setFixedSize(shape.expandedTo(viewport));
+}
 
 void TRurevAraraProperties::ShapeComboChange(int index)
 {

@@ -9,6 +9,7 @@
 class QComboBox;
 class QGroupBox;
 class QPushButton;
+class QScrollArea;
 class TColorComboBox;
 class TGBrushImageBrowser;
 class TObjectPreview;
@@ -62,6 +63,7 @@ public:
     QGroupBox* FillPanel = nullptr;
     QGroupBox* ImagePanel = nullptr;
     TObjectPreview* ScrollBox1 = nullptr;
+    QScrollArea* m_sampleScroll = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +72,8 @@ private:
     void BuildControls();
     void ConnectControls();
     void Redraw();
+    // Sizes the sample's view to the shape, so that the scroll box scrolls over a large one.
+    void FitSampleView();
 
     std::unique_ptr<TRurevArara> m_sample;
     TTextureMemory m_texture;

@@ -546,3 +546,22 @@ TEST_F(EffectShapeFixture, AHugeObjectFromAFileBuildsNoPictureAndStillPaintsAndP
     const QImage page = PrintedPage(o, 10);
     EXPECT_FALSE(page.isNull());
 }
+
+TEST_F(EffectShapeFixture, DialogSampleScrollsWhenTheShapeIsLargerThanItsBox)
+{
+    for (const QSize size : {QSize(80, 60), QSize(400, 300)}) {
+        TRurevArara shape(nullptr);
+        shape.SetBounds(0, 0, size.width(), size.height());
+        TRurevAraraProperties dialog;
+        dialog.Sample()->Assign(shape);
+        dialog.FormActivate();
+        const QWidget* view = dialog.ScrollBox1;
+        const QWidget* viewport = view->parentWidget();
+        const bool larger = view->width() > viewport->width() || view->height() > viewport->height();
+        EXPECT_EQ(larger, size.width() > 100) << size.width();
+        if (larger) {
+            EXPECT_GE(view->width(), size.width());
+            EXPECT_GE(view->height(), size.height());
+        }
+    }
+}
