@@ -8,7 +8,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QMimeData>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <cmath>
 
 namespace {
@@ -28,6 +30,8 @@ TRichTextEdit::TRichTextEdit(QWidget* parent)
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDocumentMargin(0);
+    document()->setUseDesignMetrics(true);
+    SetPageColor(Qt::white);
     ApplyResolution();
 }
 
@@ -64,10 +68,30 @@ void TRichTextEdit::LoadRtf(const QByteArray& rtf)
 {
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
-    ReadRtf(rtf, *doc);
+    m_unmodelled = ReadRtf(rtf, *doc).unmodelled;
+    doc->setUseDesignMetrics(true);
     ApplyResolution();
     doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
     CaretToStart();
+}
+
+bool TRichTextEdit::IsModified() const { return document()->isModified(); }
+
+void TRichTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasHtml()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Through the writer and the reader: the editor then shows what Ok will store.
+    QTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setHtml(source->html());
+    QTextDocument storable;
+    ReadRtf(WriteRtf(pasted), storable);
+    textCursor().insertFragment(QTextDocumentFragment(&storable));
+    ensureCursorVisible();
 }
 
 QByteArray TRichTextEdit::Rtf() const
@@ -111,6 +135,9 @@ void TRichTextEdit::Refresh()
 void TRichTextEdit::SetPageColor(const QColor& color)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, color);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
     setPalette(p);
 }

@@ -8,7 +8,8 @@ class TLayoutDevice;
 class TRichTextStorage;
 
 // The document is laid out at the screen's pixels per inch times the zoom, so text and paragraph indents grow
-// with the zoom while the document's own sizes (points, 96ths of an inch) stay.
+// with the zoom while the document's own sizes (points, 96ths of an inch) stay. It uses design metrics, as the
+// card's renderer does at 1440 dpi, so lines break at the same words in the editor and on the card.
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -32,8 +33,18 @@ public:
     int Zoom() const { return m_zoom; }
     void CaretToStart();
     void Refresh();
-    // The colour behind the text (the page panel's).
+    // The colour behind the text (the page panel's). Text of the automatic colour is black on it, whatever
+    // the desktop's colours.
     void SetPageColor(const QColor& color);
+
+    // True once the user changed the document loaded last.
+    bool IsModified() const;
+    // What the document loaded last held that an edited document no longer holds (TRtfUnmodelled flags).
+    unsigned Unmodelled() const { return m_unmodelled; }
+
+protected:
+    // Pasted HTML and rich text come in as what the RTF writer stores (sizes in points, our attributes).
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void ApplyResolution();
@@ -42,4 +53,5 @@ private:
     std::unique_ptr<TLayoutDevice> m_device;
     QSize m_page{1440, 1440};
     int m_zoom = 100;
+    unsigned m_unmodelled = 0;
 };

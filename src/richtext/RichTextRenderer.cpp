@@ -15,6 +15,8 @@ namespace {
 
 constexpr size_t kCachedLayouts = 64;
 constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+constexpr double kSmallestLine = 10;   // twips: a line of the smallest font (half a point) is no lower
+constexpr int kLongWord = 256;         // longer words may break here even where a wider line could go on
 
 // Lines that do not fit the page whole belong to the next page; the first line always shows.
 double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
@@ -37,6 +39,30 @@ double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
 }
 
 } // namespace
+
+TRtfReadOptions TRichTextRenderer::ReadOptionsFor(double pageHeightTwips)
+{
+    TRtfReadOptions options;
+    options.pixelFontDpi = TLayoutDevice::kTwipsPerInch;
+    // Every paragraph takes at least one line of the smallest font (half a point: 10 twips), so no more
+    // paragraphs than this can show on a page of this height.
+    options.maxParagraphs = int(std::min<double>(RtfLimits::kMaxParagraphs, pageHeightTwips / kSmallestLine + 2));
+    options.breakLongWordsAfter = kLongWord;
+    return options;
+}
+
+void TRichTextRenderer::LayOutAtTwips(QTextDocument& doc, bool wordWrap)
+{
+    // Design metrics: glyph advances do not depend on the resolution, so the editor, laid out at the
+    // screen's, breaks lines where the card does.
+    doc.setUseDesignMetrics(true);
+    doc.setDocumentMargin(0);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTabStopDistance(kDefaultTab);
+    doc.setDefaultTextOption(option);
+    doc.documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
+}
 
 double TRichTextRenderer::FirstPageBottom()
 {
@@ -65,16 +91,13 @@ const QTextDocument& TRichTextRenderer::LaidOut()
     }
     Entry entry{m_document.Serial(), m_page, m_margins, m_wordWrap, std::make_unique<QTextDocument>()};
     QTextDocument& doc = *entry.document;
-    doc.documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
-    doc.setDocumentMargin(0);
-    QTextOption option = doc.defaultTextOption();
-    option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTabStopDistance(kDefaultTab);
-    doc.setDefaultTextOption(option);
     const QSizeF content(std::max(1, m_page.width() - m_margins.left() - m_margins.right()),
                          std::max(1, m_page.height() - m_margins.top() - m_margins.bottom()));
+    // The document is read before it has a layout and the layout is attached after, so the text is laid out
+    // once; only the paragraphs that can reach the first page are read.
+    ReadRtf(m_document.Rtf(), doc, ReadOptionsFor(content.height()));
+    LayOutAtTwips(doc, m_wordWrap);
     doc.setTextWidth(content.width());
-    ReadRtf(m_document.Rtf(), doc);
     entry.firstPageBottom = LastWholeLineBottom(doc, content.height());
     ++m_layouts;
     m_cache.push_front(std::move(entry));
