@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <cmath>
@@ -16,6 +18,15 @@
 namespace {
 
 constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+
+// A layout painted scaled repaints more than the text control asks for: its update rectangles are in twips.
+void RepaintOnChange(TRichTextEdit& edit)
+{
+    auto repaint = [&edit] { edit.viewport()->update(); };
+    QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, repaint);
+    QObject::connect(&edit, &QTextEdit::cursorPositionChanged, &edit, repaint);
+    QObject::connect(&edit, &QTextEdit::selectionChanged, &edit, repaint);
+}
 
 } // namespace
 
@@ -32,6 +43,10 @@ TRichTextEdit::TRichTextEdit(QWidget* parent)
     document()->setDocumentMargin(0);
     document()->setUseDesignMetrics(true);
     SetPageColor(Qt::white);
+    RepaintOnChange(*this);
+    // The page never scrolls: the text control measures in twips against a viewport in pixels.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [bar] { bar->setValue(0); });
     ApplyResolution();
 }
 
@@ -39,6 +54,7 @@ TRichTextEdit::~TRichTextEdit()
 {
     document()->documentLayout()->setPaintDevice(nullptr);
 }
+
 
 double TRichTextEdit::PixelsPerTwip() const
 {
@@ -53,15 +69,54 @@ QSize TRichTextEdit::PagePixels() const
 
 void TRichTextEdit::ApplyResolution()
 {
-    const double k = PixelsPerTwip();
-    auto device = std::make_unique<TLayoutDevice>(std::max(1, int(std::lround(k * TLayoutDevice::kTwipsPerInch))));
-    document()->documentLayout()->setPaintDevice(device.get());
-    m_device = std::move(device);
+    document()->documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
     QTextOption option = document()->defaultTextOption();
     option.setTabStopDistance(kDefaultTab);
     document()->setDefaultTextOption(option);
-    setLineWrapColumnOrWidth(std::max(1, PagePixels().width()));
+    setLineWrapColumnOrWidth(std::max(1, m_page.width()));
     viewport()->update();
+}
+
+void TRichTextEdit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    const double k = PixelsPerTwip();
+    painter.scale(k, k);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(QPointF(0, 0), QSizeF(viewport()->size()) / k);
+    const QTextCursor cursor = textCursor();
+    if (hasFocus() && !isReadOnly())
+        context.cursorPosition = cursor.position();
+    if (cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections << selection;
+    }
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    document()->documentLayout()->draw(&painter, context);
+}
+
+bool TRichTextEdit::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        QMouseEvent inTwips(mouse.type(), mouse.position() / PixelsPerTwip(), mouse.scenePosition(),
+                            mouse.globalPosition(), mouse.button(), mouse.buttons(), mouse.modifiers(),
+                            mouse.pointingDevice());
+        const bool handled = QTextEdit::viewportEvent(&inTwips);
+        event->setAccepted(inTwips.isAccepted());
+        return handled;
+    }
+    default: return QTextEdit::viewportEvent(event);
+    }
 }
 
 void TRichTextEdit::LoadRtf(const QByteArray& rtf)

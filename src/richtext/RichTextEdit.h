@@ -2,14 +2,13 @@
 #pragma once
 #include <QSize>
 #include <QTextEdit>
-#include <memory>
 
 class TLayoutDevice;
 class TRichTextStorage;
 
-// The document is laid out at the screen's pixels per inch times the zoom, so text and paragraph indents grow
-// with the zoom while the document's own sizes (points, 96ths of an inch) stay. It uses design metrics, as the
-// card's renderer does at 1440 dpi, so lines break at the same words in the editor and on the card.
+// The document is laid out as the card lays it out, at 1440 dpi with design metrics, and painted scaled to the
+// screen's pixels per inch times the zoom: lines break at the same words and are as high as on the card, so
+// text that fits the editor's page fits the card. Mouse positions are scaled back to the layout's twips.
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -43,6 +42,8 @@ public:
     unsigned Unmodelled() const { return m_unmodelled; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     // Pasted HTML and rich text come in as what the RTF writer stores (sizes in points, our attributes).
     void insertFromMimeData(const QMimeData* source) override;
 
@@ -50,7 +51,6 @@ private:
     void ApplyResolution();
     double PixelsPerTwip() const;
 
-    std::unique_ptr<TLayoutDevice> m_device;
     QSize m_page{1440, 1440};
     int m_zoom = 100;
     unsigned m_unmodelled = 0;

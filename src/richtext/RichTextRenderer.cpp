@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kCachedLayouts = 64;
 constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
 constexpr double kSmallestLine = 10;   // twips: a line of the smallest font (half a point) is no lower
+constexpr double kNarrowestGlyph = 2;  // twips: the narrowest printable glyph of that font
 constexpr int kLongWord = 256;         // longer words may break here even where a wider line could go on
 
 // Lines that do not fit the page whole belong to the next page; the first line always shows.
@@ -40,13 +41,17 @@ double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
 
 } // namespace
 
-TRtfReadOptions TRichTextRenderer::ReadOptionsFor(double pageHeightTwips)
+TRtfReadOptions TRichTextRenderer::ReadOptionsFor(const QSizeF& pageTwips)
 {
     TRtfReadOptions options;
     options.pixelFontDpi = TLayoutDevice::kTwipsPerInch;
-    // Every paragraph takes at least one line of the smallest font (half a point: 10 twips), so no more
-    // paragraphs than this can show on a page of this height.
-    options.maxParagraphs = int(std::min<double>(RtfLimits::kMaxParagraphs, pageHeightTwips / kSmallestLine + 2));
+    // Every paragraph takes at least one line of the smallest font (half a point: 10 twips), and a line
+    // holds no more characters than glyphs of that font (2 twips at the narrowest) fit across: no more
+    // paragraphs and characters than these can show on the page.
+    const double lines = std::min<double>(RtfLimits::kMaxParagraphs, pageTwips.height() / kSmallestLine + 2);
+    options.maxParagraphs = int(lines);
+    options.maxCharacters = qsizetype(std::min<double>(double(RtfLimits::kMaxCharacters),
+                                                       lines * (pageTwips.width() / kNarrowestGlyph + 1)));
     options.breakLongWordsAfter = kLongWord;
     return options;
 }
@@ -93,11 +98,11 @@ const QTextDocument& TRichTextRenderer::LaidOut()
     QTextDocument& doc = *entry.document;
     const QSizeF content(std::max(1, m_page.width() - m_margins.left() - m_margins.right()),
                          std::max(1, m_page.height() - m_margins.top() - m_margins.bottom()));
-    // The document is read before it has a layout and the layout is attached after, so the text is laid out
-    // once; only the paragraphs that can reach the first page are read.
-    ReadRtf(m_document.Rtf(), doc, ReadOptionsFor(content.height()));
-    LayOutAtTwips(doc, m_wordWrap);
+    // The reader fills the document in one edit block, so its layout sees one change and lays the text out
+    // once; only what can reach the first page is read.
     doc.setTextWidth(content.width());
+    LayOutAtTwips(doc, m_wordWrap);
+    ReadRtf(m_document.Rtf(), doc, ReadOptionsFor(content));
     entry.firstPageBottom = LastWholeLineBottom(doc, content.height());
     ++m_layouts;
     m_cache.push_front(std::move(entry));

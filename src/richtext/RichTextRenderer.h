@@ -59,8 +59,8 @@ public:
 
     // How the renderer reads a document for a page of this height: fonts sized in pixels at 1440 dpi, only
     // the paragraphs that can reach the page, long words given break opportunities.
-    static TRtfReadOptions ReadOptionsFor(double pageHeightTwips);
-    // Gives a read document its layout at 1440 dpi (design metrics, no document margin, default tab stops).
+    static TRtfReadOptions ReadOptionsFor(const QSizeF& pageTwips);
+    // Gives a document its layout at 1440 dpi (design metrics, no document margin, default tab stops).
     static void LayOutAtTwips(QTextDocument& doc, bool wordWrap);
 
 private:

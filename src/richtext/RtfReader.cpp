@@ -124,6 +124,8 @@ public:
     Reader(const QByteArray& rtf, QTextDocument& document, const TRtfReadOptions& options)
         : m_data(rtf.constData()), m_size(rtf.size()), m_options(options), m_cursor(&document)
     {
+        m_maxCharacters = options.maxCharacters > 0 ? std::min(options.maxCharacters, RtfLimits::kMaxCharacters)
+                                                    : RtfLimits::kMaxCharacters;
         m_maxParagraphs = options.maxParagraphs > 0 ? std::min(options.maxParagraphs, RtfLimits::kMaxParagraphs)
                                                     : RtfLimits::kMaxParagraphs;
         m_groups.reserve(32);
@@ -165,6 +167,7 @@ private:
     qsizetype m_size;
     TRtfReadOptions m_options;
     int m_maxParagraphs;
+    qsizetype m_maxCharacters;
     int m_sinceBreak = 0;   // characters since the last break opportunity of the paragraph
     qsizetype m_pos = 0;
     bool m_stopped = false;
@@ -602,9 +605,12 @@ void Reader::FlushRun()
     Sanitize(m_run);
     if (m_run.isEmpty() || !m_runProps)
         return;
-    if (m_characters + m_run.size() > RtfLimits::kMaxCharacters) {
-        m_run.truncate(std::max<qsizetype>(0, RtfLimits::kMaxCharacters - m_characters));
-        Stop(QStringLiteral("The RTF document holds too much text"));
+    if (m_characters + m_run.size() > m_maxCharacters) {
+        m_run.truncate(std::max<qsizetype>(0, m_maxCharacters - m_characters));
+        if (m_maxCharacters < RtfLimits::kMaxCharacters)
+            m_stopped = true;   // the caller asked for no more: not damage
+        else
+            Stop(QStringLiteral("The RTF document holds too much text"));
     }
     if (m_options.breakLongWordsAfter > 0)
         BreakLongWords(m_run);

@@ -47,6 +47,8 @@ struct TRtfReadOptions {
     int pixelFontDpi = 0;
     // Paragraphs beyond this many are not read (0: up to RtfLimits::kMaxParagraphs); reading stops quietly.
     int maxParagraphs = 0;
+    // Characters beyond this many are not read (0: up to RtfLimits::kMaxCharacters); reading stops quietly.
+    qsizetype maxCharacters = 0;
     // Inserts a zero-width break opportunity after every so many characters without one (0: never), so that
     // breaking an overlong word into lines costs time in proportion to its length.
     int breakLongWordsAfter = 0;

@@ -38,6 +38,7 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget* parent)
     : QDialog(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    MaxBytes = RtfLimits::kMaxBytes;
     setWindowTitle(QStringLiteral("Rich Text Editor"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     setSizeGripEnabled(true);
@@ -100,15 +101,15 @@ void TRichTextLabelEditor::ShowDropNotice()
                                 .arg(DescribeUnmodelled(unmodelled)));
 }
 
-bool TRichTextLabelEditor::ReportTooLarge(QWidget* parent, qsizetype bytes)
+bool TRichTextLabelEditor::ReportTooLarge(QWidget* parent, qsizetype bytes) const
 {
-    if (bytes <= RtfLimits::kMaxBytes)
+    if (bytes <= MaxBytes)
         return false;
     Dialogs::Get().Error(parent,
                          QStringLiteral("The rich text is too large to store (%1 MB; at most %2 MB). The text "
                                         "stored before is kept.")
                              .arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
-                             .arg(RtfLimits::kMaxBytes / (1024 * 1024)),
+                             .arg(double(MaxBytes) / (1024 * 1024), 0, 'f', 0),
                          QStringLiteral("Rich Text Editor"));
     return true;
 }

@@ -36,8 +36,10 @@ public:
     // drops content the editor does not keep, after the user agreed. An unmodified document always closes.
     void accept() override;
     bool CheckOk();
-    // The limit and its message, shared with the object that stores the result.
-    static bool ReportTooLarge(QWidget* parent, qsizetype bytes);
+    // The largest document Ok stores (the reader's limit).
+    qsizetype MaxBytes = 0;
+    // True (after saying so) when the edited document's RTF is larger than MaxBytes.
+    bool ReportTooLarge(QWidget* parent, qsizetype bytes) const;
 
     // Handlers.
     void FormActivate();

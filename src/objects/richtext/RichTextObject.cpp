@@ -195,7 +195,7 @@ bool TGPRichBaseLabel::Edit()
     if (!accepted || !editor.WPRichText1->IsModified())
         return accepted;
     const QByteArray rtf = editor.WPRichText1->Rtf();
-    if (TRichTextLabelEditor::ReportTooLarge(nullptr, rtf.size()))
+    if (editor.ReportTooLarge(nullptr, rtf.size()))
         return false;
     TRichTextStorage edited;
     edited.LoadFromBytes(rtf);

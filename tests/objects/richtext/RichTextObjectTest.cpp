@@ -224,9 +224,8 @@ TEST_F(RichTextObjectTest, EditOverTheSizeLimitIsReportedAndKeepsTheOldText)
     ScopedDialogs dialogs;
     TextObjectsUi::SetDialogRunner([](QDialog& dialog) {
         auto& editor = dynamic_cast<TRichTextLabelEditor&>(dialog);
-        // Each "\u937? " is 7 bytes of RTF: 1000 paragraphs of 2500 make 17.5 MB.
-        const QString paragraph = QString(QStringLiteral("\u03A9 ")).repeated(2500) + QLatin1Char('\n');
-        QTextCursor(editor.WPRichText1->document()).insertText(paragraph.repeated(1000));
+        editor.MaxBytes = 200;   // the reader's 16 MiB, made small
+        QTextCursor(editor.WPRichText1->document()).insertText(QString(QStringLiteral("\u03A9 ")).repeated(40));
         editor.OKButton->click();
         EXPECT_FALSE(editor.isVisible() && editor.result() == QDialog::Accepted);
         return int(QDialog::Accepted);   // even when a runner closes it regardless, the old text stays
