@@ -1,6 +1,7 @@
 // TRichTextEdit: the rich text editor control, a page of a size in twips shown at a zoom, edited as RTF.
 #include "richtext/RichTextEdit.h"
 #include "richtext/LayoutDevice.h"
+#include "richtext/RichTextRenderer.h"
 #include "richtext/RichTextStorage.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -85,7 +86,10 @@ void TRichTextEdit::paintEvent(QPaintEvent*)
     painter.scale(k, k);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    context.clip = QRectF(QPointF(0, 0), QSizeF(viewport()->size()) / k);
+    // Only whole lines, as on the card: a line the page cuts is not shown.
+    const double bottom = TRichTextRenderer::LastWholeLineBottom(*document(), m_page.height());
+    context.clip = QRectF(QPointF(0, 0), QSizeF(viewport()->width() / k, std::min(viewport()->height() / k, bottom)));
+    painter.setClipRect(context.clip);
     const QTextCursor cursor = textCursor();
     if (hasFocus() && !isReadOnly())
         context.cursorPosition = cursor.position();

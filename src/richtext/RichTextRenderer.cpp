@@ -19,8 +19,10 @@ constexpr double kSmallestLine = 10;   // twips: a line of the smallest font (ha
 constexpr double kNarrowestGlyph = 2;  // twips: the narrowest printable glyph of that font
 constexpr int kLongWord = 256;         // longer words may break here even where a wider line could go on
 
+} // namespace
+
 // Lines that do not fit the page whole belong to the next page; the first line always shows.
-double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
+double TRichTextRenderer::LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     double bottom = 0;
@@ -38,8 +40,6 @@ double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
     }
     return std::max(bottom, pageHeight);
 }
-
-} // namespace
 
 TRtfReadOptions TRichTextRenderer::ReadOptionsFor(const QSizeF& pageTwips)
 {

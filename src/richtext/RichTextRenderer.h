@@ -60,6 +60,8 @@ public:
     // How the renderer reads a document for a page of this height: fonts sized in pixels at 1440 dpi, only
     // the paragraphs that can reach the page, long words given break opportunities.
     static TRtfReadOptions ReadOptionsFor(const QSizeF& pageTwips);
+    // Where the last line that fits a page of this height whole ends (the first line always shows).
+    static double LastWholeLineBottom(const QTextDocument& doc, double pageHeight);
     // Gives a document its layout at 1440 dpi (design metrics, no document margin, default tab stops).
     static void LayOutAtTwips(QTextDocument& doc, bool wordWrap);
 

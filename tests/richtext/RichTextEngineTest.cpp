@@ -283,6 +283,17 @@ TEST(RichTextEditTest, BreaksLinesAsTheCardDoes)
         editor.LoadRtf(rtf);
         EXPECT_EQ(LinesPerParagraph(*editor.document()), card);
         EXPECT_GT(card.value(0), 2);
+        // And it paints its page as the card paints it at that zoom.
+        editor.resize(editor.PagePixels());
+        editor.SetPageColor(Qt::blue);   // the background Render gives the card
+        QImage shown(editor.PagePixels(), QImage::Format_RGB32);
+        shown.fill(Qt::red);
+        editor.viewport()->render(&shown);
+        const QRect onCard = Ink(Render(renderer, Storage(rtf), editor.PagePixels(), zoom, false));
+        const QRect inEditor = Ink(shown);
+        EXPECT_NEAR(inEditor.left(), onCard.left(), 1);
+        EXPECT_NEAR(inEditor.right(), onCard.right(), 1);
+        EXPECT_NEAR(inEditor.bottom(), onCard.bottom(), 2);
     }
 }
 
