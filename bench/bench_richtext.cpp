@@ -89,4 +89,40 @@ void BM_RichTextCardRepaint5AtZoom15(benchmark::State& state)
 }
 BENCHMARK(BM_RichTextCardRepaint5AtZoom15)->Unit(benchmark::kMillisecond);
 
+// Hostile documents of about 1 MB, read and painted as a card-sized rich text object paints them (a fresh
+// layout every time): 0 one word, 1 a font and colour switch on every character, 2 short paragraphs.
+QByteArray HostileRtf(int kind)
+{
+    constexpr int kBytes = 1 << 20;
+    QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}";
+    switch (kind) {
+    case 0: rtf += QByteArray(kBytes, 'w'); break;
+    case 1:
+        while (rtf.size() < kBytes)
+            rtf += "\\f0\\cf1 a\\f1\\cf0 b";
+        break;
+    default:
+        while (rtf.size() < kBytes)
+            rtf += "p\\par ";
+        break;
+    }
+    return rtf + "}";
+}
+
+void BM_RichTextHostilePaint(benchmark::State& state)
+{
+    TRichTextStorage storage;
+    storage.LoadFromBytes(HostileRtf(int(state.range(0))));
+    TRichTextRenderer renderer;
+    QImage image(336, 192, QImage::Format_RGB32);
+    for (auto _ : state) {
+        renderer.ClearCache();
+        renderer.SetDocument(storage);
+        renderer.SetPageSize(336 * 15, 192 * 15);
+        QPainter painter(&image);
+        renderer.PaintFirstPage(painter, image.rect());
+    }
+}
+BENCHMARK(BM_RichTextHostilePaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace

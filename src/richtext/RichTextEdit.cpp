@@ -1,6 +1,7 @@
 // TRichTextEdit: the rich text editor control, a page of a size in twips shown at a zoom, edited as RTF.
 #include "richtext/RichTextEdit.h"
 #include "richtext/LayoutDevice.h"
+#include "richtext/RichTextRenderer.h"
 #include "richtext/RichTextStorage.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -8,12 +9,25 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <cmath>
 
 namespace {
 
 constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+
+// A layout painted scaled repaints more than the text control asks for: its update rectangles are in twips.
+void RepaintOnChange(TRichTextEdit& edit)
+{
+    auto repaint = [&edit] { edit.viewport()->update(); };
+    QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, repaint);
+    QObject::connect(&edit, &QTextEdit::cursorPositionChanged, &edit, repaint);
+    QObject::connect(&edit, &QTextEdit::selectionChanged, &edit, repaint);
+}
 
 } // namespace
 
@@ -28,6 +42,12 @@ TRichTextEdit::TRichTextEdit(QWidget* parent)
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDocumentMargin(0);
+    document()->setUseDesignMetrics(true);
+    SetPageColor(Qt::white);
+    RepaintOnChange(*this);
+    // The page never scrolls: the text control measures in twips against a viewport in pixels.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [bar] { bar->setValue(0); });
     ApplyResolution();
 }
 
@@ -35,6 +55,7 @@ TRichTextEdit::~TRichTextEdit()
 {
     document()->documentLayout()->setPaintDevice(nullptr);
 }
+
 
 double TRichTextEdit::PixelsPerTwip() const
 {
@@ -49,25 +70,87 @@ QSize TRichTextEdit::PagePixels() const
 
 void TRichTextEdit::ApplyResolution()
 {
-    const double k = PixelsPerTwip();
-    auto device = std::make_unique<TLayoutDevice>(std::max(1, int(std::lround(k * TLayoutDevice::kTwipsPerInch))));
-    document()->documentLayout()->setPaintDevice(device.get());
-    m_device = std::move(device);
+    document()->documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
     QTextOption option = document()->defaultTextOption();
     option.setTabStopDistance(kDefaultTab);
     document()->setDefaultTextOption(option);
-    setLineWrapColumnOrWidth(std::max(1, PagePixels().width()));
+    setLineWrapColumnOrWidth(std::max(1, m_page.width()));
     viewport()->update();
+}
+
+void TRichTextEdit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    const double k = PixelsPerTwip();
+    painter.scale(k, k);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    // Only whole lines, as on the card: a line the page cuts is not shown.
+    const double bottom = TRichTextRenderer::LastWholeLineBottom(*document(), m_page.height());
+    context.clip = QRectF(QPointF(0, 0), QSizeF(viewport()->width() / k, std::min(viewport()->height() / k, bottom)));
+    painter.setClipRect(context.clip);
+    const QTextCursor cursor = textCursor();
+    if (hasFocus() && !isReadOnly())
+        context.cursorPosition = cursor.position();
+    if (cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections << selection;
+    }
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    document()->documentLayout()->draw(&painter, context);
+}
+
+bool TRichTextEdit::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        QMouseEvent inTwips(mouse.type(), mouse.position() / PixelsPerTwip(), mouse.scenePosition(),
+                            mouse.globalPosition(), mouse.button(), mouse.buttons(), mouse.modifiers(),
+                            mouse.pointingDevice());
+        const bool handled = QTextEdit::viewportEvent(&inTwips);
+        event->setAccepted(inTwips.isAccepted());
+        return handled;
+    }
+    default: return QTextEdit::viewportEvent(event);
+    }
 }
 
 void TRichTextEdit::LoadRtf(const QByteArray& rtf)
 {
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
-    ReadRtf(rtf, *doc);
+    m_unmodelled = ReadRtf(rtf, *doc).unmodelled;
+    doc->setUseDesignMetrics(true);
     ApplyResolution();
     doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
     CaretToStart();
+}
+
+bool TRichTextEdit::IsModified() const { return document()->isModified(); }
+
+void TRichTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasHtml()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Through the writer and the reader: the editor then shows what Ok will store.
+    QTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setHtml(source->html());
+    QTextDocument storable;
+    ReadRtf(WriteRtf(pasted), storable);
+    textCursor().insertFragment(QTextDocumentFragment(&storable));
+    ensureCursorVisible();
 }
 
 QByteArray TRichTextEdit::Rtf() const
@@ -111,6 +194,9 @@ void TRichTextEdit::Refresh()
 void TRichTextEdit::SetPageColor(const QColor& color)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, color);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
     setPalette(p);
 }

@@ -2,13 +2,13 @@
 #pragma once
 #include <QSize>
 #include <QTextEdit>
-#include <memory>
 
 class TLayoutDevice;
 class TRichTextStorage;
 
-// The document is laid out at the screen's pixels per inch times the zoom, so text and paragraph indents grow
-// with the zoom while the document's own sizes (points, 96ths of an inch) stay.
+// The document is laid out as the card lays it out, at 1440 dpi with design metrics, and painted scaled to the
+// screen's pixels per inch times the zoom: lines break at the same words and are as high as on the card, so
+// text that fits the editor's page fits the card. Mouse positions are scaled back to the layout's twips.
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -32,14 +32,26 @@ public:
     int Zoom() const { return m_zoom; }
     void CaretToStart();
     void Refresh();
-    // The colour behind the text (the page panel's).
+    // The colour behind the text (the page panel's). Text of the automatic colour is black on it, whatever
+    // the desktop's colours.
     void SetPageColor(const QColor& color);
+
+    // True once the user changed the document loaded last.
+    bool IsModified() const;
+    // What the document loaded last held that an edited document no longer holds (TRtfUnmodelled flags).
+    unsigned Unmodelled() const { return m_unmodelled; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Pasted HTML and rich text come in as what the RTF writer stores (sizes in points, our attributes).
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void ApplyResolution();
     double PixelsPerTwip() const;
 
-    std::unique_ptr<TLayoutDevice> m_device;
     QSize m_page{1440, 1440};
     int m_zoom = 100;
+    unsigned m_unmodelled = 0;
 };

@@ -15,9 +15,14 @@ namespace {
 
 constexpr size_t kCachedLayouts = 64;
 constexpr double kDefaultTab = 48;   // half an inch, in the document's 96ths of an inch
+constexpr double kSmallestLine = 10;   // twips: a line of the smallest font (half a point) is no lower
+constexpr double kNarrowestGlyph = 2;  // twips: the narrowest printable glyph of that font
+constexpr int kLongWord = 256;         // longer words may break here even where a wider line could go on
+
+} // namespace
 
 // Lines that do not fit the page whole belong to the next page; the first line always shows.
-double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
+double TRichTextRenderer::LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     double bottom = 0;
@@ -36,7 +41,33 @@ double LastWholeLineBottom(const QTextDocument& doc, double pageHeight)
     return std::max(bottom, pageHeight);
 }
 
-} // namespace
+TRtfReadOptions TRichTextRenderer::ReadOptionsFor(const QSizeF& pageTwips)
+{
+    TRtfReadOptions options;
+    options.pixelFontDpi = TLayoutDevice::kTwipsPerInch;
+    // Every paragraph takes at least one line of the smallest font (half a point: 10 twips), and a line
+    // holds no more characters than glyphs of that font (2 twips at the narrowest) fit across: no more
+    // paragraphs and characters than these can show on the page.
+    const double lines = std::min<double>(RtfLimits::kMaxParagraphs, pageTwips.height() / kSmallestLine + 2);
+    options.maxParagraphs = int(lines);
+    options.maxCharacters = qsizetype(std::min<double>(double(RtfLimits::kMaxCharacters),
+                                                       lines * (pageTwips.width() / kNarrowestGlyph + 1)));
+    options.breakLongWordsAfter = kLongWord;
+    return options;
+}
+
+void TRichTextRenderer::LayOutAtTwips(QTextDocument& doc, bool wordWrap)
+{
+    // Design metrics: glyph advances do not depend on the resolution, so the editor, laid out at the
+    // screen's, breaks lines where the card does.
+    doc.setUseDesignMetrics(true);
+    doc.setDocumentMargin(0);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTabStopDistance(kDefaultTab);
+    doc.setDefaultTextOption(option);
+    doc.documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
+}
 
 double TRichTextRenderer::FirstPageBottom()
 {
@@ -65,16 +96,13 @@ const QTextDocument& TRichTextRenderer::LaidOut()
     }
     Entry entry{m_document.Serial(), m_page, m_margins, m_wordWrap, std::make_unique<QTextDocument>()};
     QTextDocument& doc = *entry.document;
-    doc.documentLayout()->setPaintDevice(&TLayoutDevice::Twips());
-    doc.setDocumentMargin(0);
-    QTextOption option = doc.defaultTextOption();
-    option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTabStopDistance(kDefaultTab);
-    doc.setDefaultTextOption(option);
     const QSizeF content(std::max(1, m_page.width() - m_margins.left() - m_margins.right()),
                          std::max(1, m_page.height() - m_margins.top() - m_margins.bottom()));
+    // The reader fills the document in one edit block, so its layout sees one change and lays the text out
+    // once; only what can reach the first page is read.
     doc.setTextWidth(content.width());
-    ReadRtf(m_document.Rtf(), doc);
+    LayOutAtTwips(doc, m_wordWrap);
+    ReadRtf(m_document.Rtf(), doc, ReadOptionsFor(content));
     entry.firstPageBottom = LastWholeLineBottom(doc, content.height());
     ++m_layouts;
     m_cache.push_front(std::move(entry));

@@ -1,6 +1,7 @@
 // TRichTextRenderer: paints the first page of an RTF document into a rectangle at a zoom; one shared service.
 #pragma once
 #include "richtext/RichTextStorage.h"
+#include "richtext/RtfReader.h"
 #include <QColor>
 #include <QMargins>
 #include <QRect>
@@ -55,6 +56,14 @@ public:
     // How many documents have been read and laid out so far (tests and benchmarks watch the cache).
     int LayoutCount() const { return m_layouts; }
     void ClearCache();
+
+    // How the renderer reads a document for a page of this height: fonts sized in pixels at 1440 dpi, only
+    // the paragraphs that can reach the page, long words given break opportunities.
+    static TRtfReadOptions ReadOptionsFor(const QSizeF& pageTwips);
+    // Where the last line that fits a page of this height whole ends (the first line always shows).
+    static double LastWholeLineBottom(const QTextDocument& doc, double pageHeight);
+    // Gives a document its layout at 1440 dpi (design metrics, no document margin, default tab stops).
+    static void LayOutAtTwips(QTextDocument& doc, bool wordWrap);
 
 private:
     struct Entry {

@@ -21,13 +21,12 @@ void TRichTextStorage::Assign(const TRichTextStorage& other)
     m_serial = other.m_serial;
 }
 
-bool TRichTextStorage::LoadFromBytes(const QByteArray& rtf)
+void TRichTextStorage::LoadFromBytes(const QByteArray& rtf)
 {
-    if (rtf.size() > RtfLimits::kMaxBytes)
-        return false;
     if (rtf == m_rtf)
-        return true;
+        return;
     m_rtf = rtf;
     m_serial = NextSerial();
-    return true;
 }
+
+bool TRichTextStorage::WithinLimit() const { return m_rtf.size() <= RtfLimits::kMaxBytes; }

@@ -15,8 +15,11 @@ public:
 
     // Copies another storage's document.
     void Assign(const TRichTextStorage& other);
-    // Takes a document's bytes; false (and nothing changes) when they exceed the reader's size limit.
-    bool LoadFromBytes(const QByteArray& rtf);
+    // Takes a document's bytes, whatever their size: a card's document is kept even when it is too large to
+    // read (it then draws nothing).
+    void LoadFromBytes(const QByteArray& rtf);
+    // False when the document is larger than the reader reads.
+    bool WithinLimit() const;
     QByteArray SaveToBytes() const { return m_rtf; }
     void Clear() { LoadFromBytes({}); }
 

@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QStringList>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -20,12 +21,13 @@ enum class Dest : quint8 { Text, FontTable, ColorTable, Skip };
 enum class Kw : quint8 {
     Ansi, Mac, Pc, Pca, AnsiCpg, Deff, FontTbl, ColorTbl, SkipDest, F, FCharset, Cpg, Red, Green, Blue,
     Fs, B, I, Ul, UlNone, Strike, Plain, Cf, Highlight, Pard, Par, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Uc, U,
-    Bin, Char, Cell, Row, Trowd,
+    Bin, Char, Cell, Row, Trowd, Noted,
 };
 
 struct KwEntry {
     Kw kw;
-    char16_t ch = 0;   // the character of Kw::Char
+    char16_t ch = 0;        // the character of Kw::Char
+    unsigned unmodelled = 0; // TRtfUnmodelled: what the word brings that the document does not keep
 };
 
 using KwTable = std::unordered_map<std::string_view, KwEntry>;
@@ -43,8 +45,10 @@ const KwTable& Keywords()
             {"par", {Kw::Par}}, {"page", {Kw::Par}}, {"sect", {Kw::Par}}, {"column", {Kw::Par}},
             {"ql", {Kw::Ql}}, {"qc", {Kw::Qc}}, {"qr", {Kw::Qr}}, {"qj", {Kw::Qj}}, {"li", {Kw::Li}},
             {"lin", {Kw::Li}}, {"ri", {Kw::Ri}}, {"rin", {Kw::Ri}}, {"fi", {Kw::Fi}}, {"sb", {Kw::Sb}},
-            {"sa", {Kw::Sa}}, {"uc", {Kw::Uc}}, {"u", {Kw::U}}, {"bin", {Kw::Bin}}, {"cell", {Kw::Cell}},
-            {"nestcell", {Kw::Cell}}, {"row", {Kw::Row}}, {"nestrow", {Kw::Row}}, {"trowd", {Kw::Trowd}},
+            {"sa", {Kw::Sa}}, {"uc", {Kw::Uc}}, {"u", {Kw::U}}, {"bin", {Kw::Bin}},
+            {"cell", {Kw::Cell, 0, rtfTables}}, {"nestcell", {Kw::Cell, 0, rtfTables}},
+            {"row", {Kw::Row, 0, rtfTables}}, {"nestrow", {Kw::Row, 0, rtfTables}},
+            {"trowd", {Kw::Trowd, 0, rtfTables}},
             {"tab", {Kw::Char, u'\t'}}, {"line", {Kw::Char, 0x2028}}, {"emdash", {Kw::Char, 0x2014}},
             {"endash", {Kw::Char, 0x2013}}, {"emspace", {Kw::Char, 0x2003}}, {"enspace", {Kw::Char, 0x2002}},
             {"qmspace", {Kw::Char, 0x2005}}, {"bullet", {Kw::Char, 0x2022}}, {"lquote", {Kw::Char, 0x2018}},
@@ -55,6 +59,14 @@ const KwTable& Keywords()
                                "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
                                "ulwave"})
             t.emplace(ul, KwEntry{Kw::Ul});
+        // Words whose effect the document does not keep; reading them only notes that they were there.
+        const std::pair<const char*, unsigned> passedOver[] = {
+            {"sl", rtfLineSpacing}, {"slmult", rtfLineSpacing}, {"super", rtfRaisedText},
+            {"sub", rtfRaisedText}, {"up", rtfRaisedText}, {"dn", rtfRaisedText}, {"tx", rtfTabStops},
+            {"tb", rtfTabStops}, {"tqr", rtfTabStops}, {"tqc", rtfTabStops}, {"tqdec", rtfTabStops},
+            {"field", rtfHyperlinks}};
+        for (const auto& [word, flag] : passedOver)
+            t.emplace(word, KwEntry{Kw::Noted, 0, flag});
         // Destinations whose content is not part of the text.
         for (const char* dest : {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
                                  "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst",
@@ -66,6 +78,9 @@ const KwTable& Keywords()
                                  "revtim", "printim", "title", "subject", "author", "operator", "keywords",
                                  "doccomm", "company", "fontemb", "fontfile", "falt", "panose", "nonesttables"})
             t.emplace(dest, KwEntry{Kw::SkipDest});
+        for (const char* dest : {"pict", "object", "shppict", "shp"})
+            t[dest].unmodelled = rtfPictures;
+        t["fldinst"].unmodelled = rtfHyperlinks;
         return t;
     }();
     return table;
@@ -106,9 +121,13 @@ struct FontEntry {
 
 class Reader {
 public:
-    Reader(const QByteArray& rtf, QTextDocument& document)
-        : m_data(rtf.constData()), m_size(rtf.size()), m_cursor(&document)
+    Reader(const QByteArray& rtf, QTextDocument& document, const TRtfReadOptions& options)
+        : m_data(rtf.constData()), m_size(rtf.size()), m_options(options), m_cursor(&document)
     {
+        m_maxCharacters = options.maxCharacters > 0 ? std::min(options.maxCharacters, RtfLimits::kMaxCharacters)
+                                                    : RtfLimits::kMaxCharacters;
+        m_maxParagraphs = options.maxParagraphs > 0 ? std::min(options.maxParagraphs, RtfLimits::kMaxParagraphs)
+                                                    : RtfLimits::kMaxParagraphs;
         m_groups.reserve(32);
         m_groups.push_back(Group{});
     }
@@ -138,11 +157,18 @@ private:
     void NewBlock();
     void ApplyBlockFormat();
     void EndFontEntry();
+    void FontNameChar(QChar ch);
+    bool FontNamePending() const { return !m_fontName.isEmpty() || !m_fontText.isEmpty(); }
+    void BreakLongWords(QString& text);
     int CodePageOf(const CharProps& props) const;
     QTextCharFormat FormatOf(const CharProps& props) const;
 
     const char* m_data;
     qsizetype m_size;
+    TRtfReadOptions m_options;
+    int m_maxParagraphs;
+    qsizetype m_maxCharacters;
+    int m_sinceBreak = 0;   // characters since the last break opportunity of the paragraph
     qsizetype m_pos = 0;
     bool m_stopped = false;
     bool m_ended = false;   // the outermost group has closed
@@ -155,7 +181,8 @@ private:
     int m_defaultFont = 0;
     std::unordered_map<int, FontEntry> m_fonts;
     int m_fontNumber = 0;
-    QByteArray m_fontName;
+    QByteArray m_fontName;   // bytes of the font name not yet decoded
+    QString m_fontText;      // the font name decoded so far
     std::optional<int> m_fontCodePage;
     std::vector<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -185,6 +212,8 @@ void Reader::Stop(const QString& message)
 
 TRtfReadResult Reader::Run()
 {
+    // One edit block: a layout attached to the document sees one change, not one per run.
+    m_cursor.beginEditBlock();
     while (m_pos < m_size && !m_stopped && !m_ended) {
         const char c = m_data[m_pos];
         switch (c) {
@@ -202,6 +231,7 @@ TRtfReadResult Reader::Run()
     FlushRun();
     if (!m_pendingBlock)
         ApplyBlockFormat();
+    m_cursor.endEditBlock();
     return m_result;
 }
 
@@ -220,15 +250,15 @@ void Reader::CloseGroup()
 {
     m_skip = 0;
     m_ignorableNext = false;
-    if (Top().dest == Dest::FontTable && !m_fontName.isEmpty())
+    if (Top().dest == Dest::FontTable && FontNamePending())
         EndFontEntry();
-    m_groups.pop_back();
-    // Groups nest inside the one document group; its closing brace ends the document.
-    if (m_groups.size() <= 1) {
+    // Groups nest inside the one document group; its closing brace ends the document. That group stays,
+    // so a last paragraph without a closing \par keeps the formatting it was given there.
+    if (m_groups.size() <= 2) {
         m_ended = true;
-        if (m_groups.empty())
-            m_groups.push_back(Group{});
+        return;
     }
+    m_groups.pop_back();
 }
 
 void Reader::ParseControl()
@@ -323,8 +353,9 @@ void Reader::ControlWord(std::string_view word, bool hasParam, int param)
     Group& group = Top();
     if (group.dest == Dest::Skip)
         return;
+    m_result.unmodelled |= entry.unmodelled;
     switch (entry.kw) {
-    case Kw::FontTbl: group.dest = Dest::FontTable; m_fontName.clear(); return;
+    case Kw::FontTbl: group.dest = Dest::FontTable; m_fontName.clear(); m_fontText.clear(); return;
     case Kw::ColorTbl: group.dest = Dest::ColorTable; m_colorSet = false; return;
     case Kw::SkipDest: group.dest = Dest::Skip; return;
     case Kw::Ansi: m_codePage = RtfCodePages::kWindowsLatin1; return;
@@ -388,7 +419,7 @@ void Reader::Literal(char c)
         if (c == ';')
             EndFontEntry();
         else if (static_cast<unsigned char>(c) >= 0x20 && m_fontName.size() < 256)
-            m_fontName.append(c);
+            m_fontName.append(c);   // decoded with the entry's code page when it ends
         break;
     case Dest::ColorTable:
         if (c == ';') {
@@ -468,10 +499,14 @@ void Reader::FontTableWord(Kw kw, int param)
 {
     switch (kw) {
     case Kw::F:
-        if (!m_fontName.isEmpty())
+        if (FontNamePending())
             EndFontEntry();
         m_fontNumber = param;
         m_fontCodePage.reset();
+        break;
+    case Kw::U:
+        FontNameChar(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        m_skip = Top().uc;
         break;
     case Kw::FCharset: m_fontCodePage = RtfCodePages::CodePageOfCharset(param); break;
     case Kw::Cpg: if (param > 0) m_fontCodePage = param; break;
@@ -490,16 +525,28 @@ void Reader::ColorTableWord(Kw kw, int param)
     }
 }
 
+void Reader::FontNameChar(QChar ch)
+{
+    if (m_fontText.size() >= 256)
+        return;
+    m_decoder.Append(m_fontCodePage.value_or(m_codePage), m_fontName, m_fontText);
+    m_fontName.clear();
+    if (ch.unicode() >= 0x20)
+        m_fontText.append(ch);
+}
+
 void Reader::EndFontEntry()
 {
     if (int(m_fonts.size()) < RtfLimits::kMaxFonts || m_fonts.count(m_fontNumber)) {
         FontEntry entry;
         entry.codePage = m_fontCodePage;
+        entry.name = m_fontText;
         m_decoder.Append(m_fontCodePage.value_or(m_codePage), m_fontName, entry.name);
-        entry.name = entry.name.trimmed();
+        entry.name = entry.name.left(256).trimmed();
         m_fonts[m_fontNumber] = entry;
     }
     m_fontName.clear();
+    m_fontText.clear();
 }
 
 bool Reader::BeginEmit()
@@ -558,13 +605,34 @@ void Reader::FlushRun()
     Sanitize(m_run);
     if (m_run.isEmpty() || !m_runProps)
         return;
-    if (m_characters + m_run.size() > RtfLimits::kMaxCharacters) {
-        m_run.truncate(std::max<qsizetype>(0, RtfLimits::kMaxCharacters - m_characters));
-        Stop(QStringLiteral("The RTF document holds too much text"));
+    if (m_characters + m_run.size() > m_maxCharacters) {
+        m_run.truncate(std::max<qsizetype>(0, m_maxCharacters - m_characters));
+        if (m_maxCharacters < RtfLimits::kMaxCharacters)
+            m_stopped = true;   // the caller asked for no more: not damage
+        else
+            Stop(QStringLiteral("The RTF document holds too much text"));
     }
+    if (m_options.breakLongWordsAfter > 0)
+        BreakLongWords(m_run);
     m_characters += m_run.size();
     m_cursor.insertText(m_run, FormatOf(*m_runProps));
     m_run.clear();
+}
+
+void Reader::BreakLongWords(QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / m_options.breakLongWordsAfter + 1);
+    for (const QChar ch : text) {
+        out.append(ch);
+        if (ch.isSpace() || ch == u'-' || ch.unicode() == 0x200B) {
+            m_sinceBreak = 0;
+        } else if (++m_sinceBreak >= m_options.breakLongWordsAfter) {
+            out.append(QChar(0x200B));
+            m_sinceBreak = 0;
+        }
+    }
+    text = std::move(out);
 }
 
 void Reader::EndParagraph()
@@ -573,6 +641,8 @@ void Reader::EndParagraph()
         return;
     if (m_pendingBlock)
         NewBlock();   // the empty paragraph this mark ends
+    if (m_stopped)
+        return;
     FlushRun();
     ApplyBlockFormat();
     m_pendingBlock = true;
@@ -581,13 +651,17 @@ void Reader::EndParagraph()
 
 void Reader::NewBlock()
 {
-    m_pendingBlock = false;
     if (m_stopped)
         return;
-    if (++m_paragraphs > RtfLimits::kMaxParagraphs) {
-        Stop(QStringLiteral("The RTF document holds too many paragraphs"));
+    if (++m_paragraphs > m_maxParagraphs) {   // the paragraph stays pending: nothing more is applied
+        if (m_maxParagraphs < RtfLimits::kMaxParagraphs)
+            m_stopped = true;   // the caller asked for no more: not damage
+        else
+            Stop(QStringLiteral("The RTF document holds too many paragraphs"));
         return;
     }
+    m_pendingBlock = false;
+    m_sinceBreak = 0;
     m_cursor.insertBlock();
 }
 
@@ -618,7 +692,10 @@ QTextCharFormat Reader::FormatOf(const CharProps& props) const
     const auto font = m_fonts.find(props.font < 0 ? m_defaultFont : props.font);
     if (font != m_fonts.end() && !font->second.name.isEmpty())
         format.setFontFamilies(QStringList{font->second.name});
-    format.setFontPointSize(props.halfPoints / 2.0);
+    if (m_options.pixelFontDpi > 0)
+        format.setProperty(QTextFormat::FontPixelSize, std::max(1, props.halfPoints * m_options.pixelFontDpi / 144));
+    else
+        format.setFontPointSize(props.halfPoints / 2.0);
     format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(props.italic);
     format.setFontUnderline(props.underline);
@@ -643,11 +720,27 @@ bool LooksLikeRtf(const QByteArray& bytes)
     return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf");
 }
 
-TRtfReadResult ReadRtf(const QByteArray& rtf, QTextDocument& document)
+QString DescribeUnmodelled(unsigned unmodelled)
+{
+    static const std::pair<unsigned, const char*> names[] = {
+        {rtfPictures, "pictures"}, {rtfTables, "tables"}, {rtfLineSpacing, "line spacing"},
+        {rtfRaisedText, "superscript and subscript"}, {rtfTabStops, "tab stops"},
+        {rtfHyperlinks, "hyperlinks and fields"}};
+    QStringList parts;
+    for (const auto& [flag, name] : names)
+        if (unmodelled & flag)
+            parts << QString::fromLatin1(name);
+    return parts.join(QStringLiteral(", "));
+}
+
+TRtfReadResult ReadRtf(const QByteArray& rtf, QTextDocument& document, const TRtfReadOptions& options)
 {
     document.clear();
     QFont defaultFont(QStringLiteral("Arial"));
-    defaultFont.setPointSizeF(12);
+    if (options.pixelFontDpi > 0)
+        defaultFont.setPixelSize(24 * options.pixelFontDpi / 144);
+    else
+        defaultFont.setPointSizeF(12);
     document.setDefaultFont(defaultFont);
     if (rtf.size() > RtfLimits::kMaxBytes)
         return {TRtfReadStatus::Refused, QStringLiteral("The RTF document is too large")};
@@ -656,7 +749,7 @@ TRtfReadResult ReadRtf(const QByteArray& rtf, QTextDocument& document)
     // Reading is not an edit: nothing goes on the undo stack.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    Reader reader(rtf, document);
+    Reader reader(rtf, document, options);
     const TRtfReadResult result = reader.Run();
     document.setUndoRedoEnabled(undo);
     return result;

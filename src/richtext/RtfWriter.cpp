@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,12 +25,15 @@ struct RunProps {
     bool operator==(const RunProps&) const = default;
 };
 
-// Appends text with RTF's escapes: specials escaped, Windows-1252 as \'hh, everything else as \uN?.
-void AppendText(QByteArray& out, const QString& text)
+// Appends text with RTF's escapes: specials escaped, Windows-1252 as \'hh, everything else as \uN?. In a font
+// table a ";" ends the name, so there it is written as \'3b.
+void AppendText(QByteArray& out, const QString& text, bool fontName = false)
 {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+        if (fontName && u == ';') {
+            out.append("\\'3b");
+        } else if (u == '\\' || u == '{' || u == '}') {
             out.append('\\').append(char(u));
         } else if (u == '\t') {
             out.append("\\tab ");
@@ -55,6 +59,24 @@ QString FamilyOf(const QTextCharFormat& format, const QTextDocument& document)
     if (!families.isEmpty() && !families.first().isEmpty())
         return families.first();
     return document.defaultFont().family();
+}
+
+// A size in points for what a format says: points; pixels (96 to the inch, as the document's lengths); an
+// HTML size step (a factor of the default size); else the document's default.
+double PointsOf(const QTextCharFormat& format, const QTextDocument& document)
+{
+    const double base = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        return format.fontPointSize();
+    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
+        return format.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0;
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // HTML's "x-small" .. "xxx-large" (Qt's steps -2 .. 4) as factors of the default size.
+        static constexpr double kFactors[] = {0.6, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const int step = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
+        return base * kFactors[step + 2];
+    }
+    return base;
 }
 
 class Writer {
@@ -100,8 +122,7 @@ RunProps Writer::PropsOf(const QTextCharFormat& format)
 {
     RunProps props;
     props.font = FontIndex(FamilyOf(format, m_document));
-    const double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                          : m_document.defaultFont().pointSizeF();
+    const double points = PointsOf(format, m_document);
     props.halfPoints = points > 0 ? std::max(1, int(std::lround(points * 2))) : 24;
     props.bold = format.fontWeight() > QFont::Medium;
     props.italic = format.fontItalic();
@@ -174,7 +195,7 @@ QByteArray Writer::Write()
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         out.append("{\\f").append(QByteArray::number(i)).append("\\fnil\\fcharset0 ");
-        AppendText(out, m_fonts[i]);
+        AppendText(out, m_fonts[i], true);
         out.append(";}");
     }
     out.append("}\n{\\colortbl ;");

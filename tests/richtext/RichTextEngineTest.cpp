@@ -6,7 +6,12 @@
 #include "richtext/RichTextToolBar.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -173,6 +178,37 @@ TEST(RichTextRendererTest, ZoomScalesTheTextAndOnlyTheFirstPageShows)
     EXPECT_LT(firstPage.bottom(), 20);
 }
 
+// The renderer reads only the paragraphs that can reach its page, gives overlong words break opportunities and
+// sizes fonts in pixels at 1440 dpi (so a recorded drawing of it keeps its size on any device).
+TEST(RichTextRendererTest, ReadsAndLaysOutOnlyWhatTheFirstPageCanShow)
+{
+    TRichTextRenderer renderer;
+    QByteArray many = "{\\rtf1\\fs24 ";
+    for (int i = 0; i < 64000; ++i)
+        many += "p\\par ";
+    many += "}";
+    EXPECT_FALSE(Ink(Render(renderer, Storage(many), QSize(190, 33), 100, true)).isEmpty());
+    EXPECT_LE(renderer.LaidOut().blockCount(), 495 / 10 + 2);
+    const QTextCharFormat format = renderer.LaidOut().begin().begin().fragment().charFormat();
+    EXPECT_EQ(format.intProperty(QTextFormat::FontPixelSize), 240);
+
+    const QByteArray word = "{\\rtf1 " + QByteArray(1 << 20, 'w') + "}";
+    EXPECT_FALSE(Ink(Render(renderer, Storage(word), QSize(190, 33), 150, true)).isEmpty());
+    const QString shown = renderer.LaidOut().toPlainText();
+    EXPECT_LT(shown.size(), 1 << 16);   // no more than the page can show
+    qsizetype longest = 0;
+    for (const QString& piece : shown.split(QChar(0x200B)))
+        longest = std::max(longest, piece.size());
+    EXPECT_EQ(longest, 256);
+
+    QByteArray runs = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}";
+    for (int i = 0; i < 20000; ++i)
+        runs += i % 2 ? "\\f0\\cf1 a" : "\\f1\\cf0 b";
+    runs += "}";
+    EXPECT_FALSE(Ink(Render(renderer, Storage(runs), QSize(300, 100), 100, true)).isEmpty());
+    EXPECT_EQ(renderer.LaidOut().characterCount(), 20001 + 20000 / 256);
+}
+
 TEST(RichTextRendererTest, ServiceIsReachableUnlessTakenAway)
 {
     EXPECT_NE(RichTextService::Renderer(), nullptr);
@@ -206,6 +242,87 @@ TEST(RichTextEditTest, RoundTripsThroughZoomAndReportsEmpty)
     editor.clear();
     editor.SaveTo(storage);
     EXPECT_TRUE(storage.IsEmpty());
+}
+
+namespace {
+
+// The lines of each paragraph of a laid-out document.
+QList<int> LinesPerParagraph(const QTextDocument& doc)
+{
+    QList<int> lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        doc.documentLayout()->blockBoundingRect(block);
+        lines << (block.layout() ? block.layout()->lineCount() : 0);
+    }
+    return lines;
+}
+
+class PastingEdit : public TRichTextEdit {
+public:
+    using TRichTextEdit::insertFromMimeData;
+};
+
+} // namespace
+
+// The editor breaks lines where the card does, at every zoom.
+TEST(RichTextEditTest, BreaksLinesAsTheCardDoes)
+{
+    const QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\f0\\fs20 Some words that wrap "
+                           "several times in a narrow box of a business card, iiii llll mmmm WWWW.\\par\\f1\\fs27 "
+                           "Another paragraph in a larger face with more words to break.\\par\\qj\\fs17 Justified "
+                           "text, justified text, justified text.}";
+    TRichTextRenderer renderer;
+    for (const int zoom : {50, 100, 150, 200}) {
+        SCOPED_TRACE(zoom);
+        renderer.SetDocument(Storage(rtf));
+        renderer.SetPageSize(2200, 2880);
+        const QList<int> card = LinesPerParagraph(renderer.LaidOut());
+        TRichTextEdit editor;
+        editor.SetPageSize(2200, 2880);
+        editor.SetZoom(zoom);
+        editor.LoadRtf(rtf);
+        EXPECT_EQ(LinesPerParagraph(*editor.document()), card);
+        EXPECT_GT(card.value(0), 2);
+        // And it paints its page as the card paints it at that zoom.
+        editor.resize(editor.PagePixels());
+        editor.SetPageColor(Qt::blue);   // the background Render gives the card
+        QImage shown(editor.PagePixels(), QImage::Format_RGB32);
+        shown.fill(Qt::red);
+        editor.viewport()->render(&shown);
+        const QRect onCard = Ink(Render(renderer, Storage(rtf), editor.PagePixels(), zoom, false));
+        const QRect inEditor = Ink(shown);
+        EXPECT_NEAR(inEditor.left(), onCard.left(), 1);
+        EXPECT_NEAR(inEditor.right(), onCard.right(), 1);
+        EXPECT_NEAR(inEditor.bottom(), onCard.bottom(), 2);
+    }
+}
+
+// Pasted HTML comes in as what Ok stores; automatic-colour text is black on the page whatever the theme.
+TEST(RichTextEditTest, PastesStorableTextAndShowsAutomaticColourDark)
+{
+    QPalette dark = QGuiApplication::palette();
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, Qt::black);
+    QGuiApplication::setPalette(dark);
+    PastingEdit editor;
+    QGuiApplication::setPalette(QPalette());
+    EXPECT_EQ(editor.palette().color(QPalette::Text), QColor(Qt::black));
+    editor.SetPageColor(Qt::yellow);
+    EXPECT_EQ(editor.palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(editor.palette().color(QPalette::Base), QColor(Qt::yellow));
+
+    editor.LoadRtf("{\\rtf1 }");
+    EXPECT_FALSE(editor.IsModified());
+    QMimeData mime;
+    mime.setHtml(QStringLiteral("<h1>Heading</h1><p style='font-size:16px'>Body <b>bold</b></p>"));
+    editor.insertFromMimeData(&mime);
+    EXPECT_TRUE(editor.IsModified());
+    const auto stored = ReadParagraphs(editor.Rtf());
+    EXPECT_EQ(Paragraphs(*editor.document()), stored);
+    ASSERT_GE(stored.size(), 2);
+    EXPECT_EQ(stored[0].runs.value(0).text, "Heading");
+    EXPECT_GT(stored[0].runs.value(0).points, 12) << editor.Rtf().toStdString();
+    EXPECT_EQ(stored[1].runs.value(0).points, 12);   // 16 pixels at 96 to the inch
 }
 
 TEST(RichTextEditTest, ToolBarAppliesFormatting)

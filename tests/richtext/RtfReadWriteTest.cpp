@@ -73,6 +73,14 @@ const QList<RtfCase>& Cases()
              EXPECT_EQ(p[3].align, Qt::AlignLeft);
              EXPECT_EQ(p[3].li, 0);
          }},
+        {"last paragraph without a closing mark keeps its format", "\\pard One\\par\\pard\\qc\\fi360 Centred last",
+         "One\nCentred last",
+         [](const auto& p) {
+             ASSERT_EQ(p.size(), 2);
+             EXPECT_EQ(p[0].align, Qt::AlignLeft);
+             EXPECT_EQ(p[1].align, Qt::AlignHCenter);
+             EXPECT_EQ(p[1].fi, 360);
+         }},
         {"tab line and escapes", "a\\tab b\\line c \\{x\\} \\\\ d\\~e\\emdash f\\'e9", QString("a\tb") + QChar(0x2028)
              + "c {x} \\ d" + QChar(0xA0) + "e" + QChar(0x2014) + "f" + QChar(0xE9), {}},
         {"empty paragraphs kept, final mark closes", "one\\par\\par three\\par", "one\n\nthree", {}},
@@ -134,6 +142,49 @@ TEST(RtfReadWriteTest, CodePagesAndUnicode)
         ReadRtf(c.rtf, document);
         EXPECT_EQ(PlainText(ReadParagraphs(WriteRtf(document))), c.text);
     }
+}
+
+// Font names outside Windows-1252 are read from \uN in the font table; a ";" in a name is escaped on writing.
+TEST(RtfReadWriteTest, FontNamesSurviveWritingBack)
+{
+    const QString chinese = QString::fromUtf8("新細明體");
+    const auto paragraphs = ReadParagraphs("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset0 \\u26032?\\u32048?\\u26126?"
+                                           "\\u39636?;}{\\f2 Odd\\'3bName;}}\\f1 x\\f2 y}");
+    ASSERT_EQ(paragraphs.size(), 1);
+    ASSERT_EQ(paragraphs[0].runs.size(), 2);
+    EXPECT_EQ(paragraphs[0].runs[0].family, chinese);
+    EXPECT_EQ(paragraphs[0].runs[1].family, "Odd;Name");
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 \\u26032?\\u32048?\\u26126?\\u39636?;}{\\f2 Odd\\'3bName;}}\\f1 x\\f2 y}", document);
+    const QByteArray written = WriteRtf(document);
+    EXPECT_TRUE(written.contains("Odd\\'3bName;")) << written.toStdString();
+    EXPECT_EQ(ReadParagraphs(written), paragraphs);
+}
+
+// What the reader passes over is reported, so the editor can say an edit would drop it.
+TEST(RtfReadWriteTest, ContentTheDocumentDoesNotKeepIsReported)
+{
+    struct Case {
+        QByteArray body;
+        unsigned unmodelled;
+    };
+    const QList<Case> cases{
+        {"plain {\\b text}\\par", 0},
+        {"{\\pict\\pngblip 0102}", rtfPictures},
+        {"{\\*\\shppict{\\pict 00}}{\\object\\objemb x}", rtfPictures},
+        {"\\trowd\\cellx100 a\\cell\\row", rtfTables},
+        {"\\sl360\\slmult1 a", rtfLineSpacing},
+        {"a{\\super 2}{\\sub 3}", rtfRaisedText},
+        {"\\tx720\\tqr\\tx1440 a", rtfTabStops},
+        {"{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt l}}", rtfHyperlinks},
+        {"{\\info{\\title \\sl1 not text}}{\\*\\unknown\\super}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        QTextDocument document;
+        EXPECT_EQ(ReadRtf("{\\rtf1 " + c.body + "}", document).unmodelled, c.unmodelled);
+    }
+    EXPECT_EQ(DescribeUnmodelled(rtfPictures | rtfTabStops), "pictures, tab stops");
 }
 
 TEST(RtfReadWriteTest, WriterEscapesAndEncodes)

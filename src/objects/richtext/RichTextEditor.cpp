@@ -3,10 +3,13 @@
 #include "objects/text/TextObjectsUi.h"
 #include "richtext/RichTextEdit.h"
 #include "richtext/RichTextToolBar.h"
+#include "richtext/RtfReader.h"
+#include "platform/Dialogs.h"
 #include "surface/CardObject.h"
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -35,6 +38,7 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget* parent)
     : QDialog(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    MaxBytes = RtfLimits::kMaxBytes;
     setWindowTitle(QStringLiteral("Rich Text Editor"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     setSizeGripEnabled(true);
@@ -73,12 +77,63 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget* parent)
     connect(ZoomMinusButton, &QToolButton::clicked, this, &TRichTextLabelEditor::ZoomMinusButtonClick);
     WPToolBar1->Bind(WPRichText1);
 
+    DropNotice = new QLabel(this);
+    DropNotice->setObjectName(QStringLiteral("DropNotice"));
+    DropNotice->setWordWrap(true);
+    DropNotice->hide();
+    layout->addWidget(DropNotice);
+
     const TextObjectsUi::ButtonBar bar = TextObjectsUi::AddButtonBar(*this, *layout, true, kHelpTopic);
     OKButton = bar.ok;
     Helpbutton = bar.help;
     Cancelbutton = bar.cancel;
     QApplication::processEvents();
     QApplication::restoreOverrideCursor();
+}
+
+void TRichTextLabelEditor::ShowDropNotice()
+{
+    const unsigned unmodelled = WPRichText1->Unmodelled();
+    DropNotice->setVisible(unmodelled != 0);
+    if (unmodelled)
+        DropNotice->setText(QStringLiteral("This text holds content this editor does not keep (%1). Ok without "
+                                           "changes keeps it; saving an edit removes it.")
+                                .arg(DescribeUnmodelled(unmodelled)));
+}
+
+bool TRichTextLabelEditor::ReportTooLarge(QWidget* parent, qsizetype bytes) const
+{
+    if (bytes <= MaxBytes)
+        return false;
+    Dialogs::Get().Error(parent,
+                         QStringLiteral("The rich text is too large to store (%1 MB; at most %2 MB). The text "
+                                        "stored before is kept.")
+                             .arg(double(bytes) / (1024 * 1024), 0, 'f', 1)
+                             .arg(double(MaxBytes) / (1024 * 1024), 0, 'f', 0),
+                         QStringLiteral("Rich Text Editor"));
+    return true;
+}
+
+bool TRichTextLabelEditor::CheckOk()
+{
+    if (!WPRichText1->IsModified())
+        return true;
+    if (ReportTooLarge(this, WPRichText1->Rtf().size()))
+        return false;
+    const unsigned unmodelled = WPRichText1->Unmodelled();
+    if (!unmodelled)
+        return true;
+    return Dialogs::Get().Question(this,
+                                   QStringLiteral("This text holds content this editor does not keep (%1).\r"
+                                                  "Saving your changes removes it.\r\rSave the changes?")
+                                       .arg(DescribeUnmodelled(unmodelled)),
+                                   windowTitle());
+}
+
+void TRichTextLabelEditor::accept()
+{
+    if (CheckOk())
+        QDialog::accept();
 }
 
 void TRichTextLabelEditor::SetPanelColor(const QColor& color)
@@ -113,6 +168,7 @@ void TRichTextLabelEditor::showEvent(QShowEvent* event)
 void TRichTextLabelEditor::FormActivate()
 {
     m_activated = true;
+    ShowDropNotice();
     WPPanel->show();
     QApplication::processEvents();
     WPRichText1->Refresh();

@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -28,6 +29,18 @@ public:
     // The page panel's colour (the object's background when it is not transparent).
     void SetPanelColor(const QColor& color);
 
+    // Shown when the document holds content the editor does not keep (pictures, tables, ...).
+    QLabel* DropNotice = nullptr;
+
+    // Ok closes only when the edited document can be stored: within the size limit, and, where the edit
+    // drops content the editor does not keep, after the user agreed. An unmodified document always closes.
+    void accept() override;
+    bool CheckOk();
+    // The largest document Ok stores (the reader's limit).
+    qsizetype MaxBytes = 0;
+    // True (after saying so) when the edited document's RTF is larger than MaxBytes.
+    bool ReportTooLarge(QWidget* parent, qsizetype bytes) const;
+
     // Handlers.
     void FormActivate();
     void ZoomPlusButtonClick();
@@ -41,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowDropNotice();
     void ZoomTo(int zoom);
     void FitPanelContents();
 

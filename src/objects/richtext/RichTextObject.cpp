@@ -35,9 +35,9 @@ void TGPRichBaseLabel::SetRTFText(const TRichTextStorage& rtf)
 
 void TGPRichBaseLabel::SetRTFData(const QByteArray& rtf)
 {
+    // A document too large to read is kept as it is and draws nothing; the rest of the card is unaffected.
     TRichTextStorage storage;
-    if (!storage.LoadFromBytes(rtf))
-        throw EStreamError(StreamText::InvalidValue);
+    storage.LoadFromBytes(rtf);
     SetRTFText(storage);
 }
 
@@ -168,13 +168,18 @@ bool TGPRichBaseLabel::Edit()
     editor.WPRichText1->SetZoom(RoundHalfEven(ZoomFactor() * 100.0f));
     QApplication::restoreOverrideCursor();
     const bool accepted = TextObjectsUi::RunDialog(editor) == QDialog::Accepted;
-    if (accepted) {
-        TRichTextStorage edited;
-        editor.WPRichText1->SaveTo(edited);
-        SetRTFText(edited);
-        Invalidate();
-        NotifyChange();
-    }
+    // Unmodified, the stored bytes stay as they are: a document made elsewhere keeps what the editor does
+    // not model. Over the size limit the old text stays too (the editor's Ok said so already).
+    if (!accepted || !editor.WPRichText1->IsModified())
+        return accepted;
+    const QByteArray rtf = editor.WPRichText1->Rtf();
+    if (editor.ReportTooLarge(nullptr, rtf.size()))
+        return false;
+    TRichTextStorage edited;
+    edited.LoadFromBytes(rtf);
+    SetRTFText(edited);
+    Invalidate();
+    NotifyChange();
     return accepted;
 }
 

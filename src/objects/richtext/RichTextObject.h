@@ -14,7 +14,8 @@ public:
     // Published properties.
     const TRichTextStorage& RTFText() const { return m_rtf; }
     void SetRTFText(const TRichTextStorage& rtf);
-    // The stored form ("RTFText.Data"): the RTF bytes. Bytes over the reader's size limit are refused.
+    // The stored form ("RTFText.Data"): the RTF bytes, kept whatever their size (over the reader's limit the
+    // object draws nothing).
     QByteArray RTFData() const { return m_rtf.SaveToBytes(); }
     void SetRTFData(const QByteArray& rtf);
     TColor BGColor() const { return m_bgColor; }

@@ -12,6 +12,8 @@
 #include "support/ScriptedDialogs.h"
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -172,6 +174,68 @@ TEST_F(RichTextObjectTest, EditorOpensOnTheBoxAndOkStoresTheText)
     EXPECT_EQ(object->RTFData(), kept);
 }
 
+// A document made elsewhere holds what the editor does not model. Ok without an edit keeps its bytes; an edit
+// is stored only after the user agreed to lose that content, and the editor says so when it opens.
+TEST_F(RichTextObjectTest, EditorKeepsUnmodifiedBytesAndAsksBeforeDroppingContent)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\sl360\\tx720 A{\\super 2}"
+                           "{\\*\\shppict{\\pict\\pngblip 89504e47}}{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}"
+                           "\\par\\trowd\\cellx1000 cell\\cell\\row}";
+    auto* object = MakeWithText(rtf);
+    ScopedDialogs dialogs;
+    QString notice;
+    const auto edit = [&](bool modify) {
+        TextObjectsUi::SetDialogRunner([&, modify](QDialog& dialog) {
+            auto& editor = dynamic_cast<TRichTextLabelEditor&>(dialog);
+            editor.FormActivate();
+            notice = editor.DropNotice->isVisibleTo(&editor) ? editor.DropNotice->text() : QString();
+            if (modify)
+                QTextCursor(editor.WPRichText1->document()).insertText(QStringLiteral("New "));
+            editor.OKButton->click();
+            return editor.result();
+        });
+        return object->Edit();
+    };
+    int changes = 0;
+    QObject::connect(panel, &TGBasePanel::LabelChangedEvent, [&changes] { ++changes; });
+    EXPECT_TRUE(edit(false));
+    EXPECT_EQ(object->RTFData(), rtf);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Question), 0);
+    for (const char* what : {"pictures", "tables", "line spacing", "superscript", "tab stops", "hyperlinks"})
+        EXPECT_TRUE(notice.contains(QLatin1String(what))) << what << " " << notice.toStdString();
+
+    dialogs->Answer(false);   // keep the content: the editor stays open, then is cancelled
+    EXPECT_FALSE(edit(true));
+    EXPECT_EQ(object->RTFData(), rtf);
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Question), 1);
+
+    dialogs->Answer(true);
+    EXPECT_TRUE(edit(true));
+    EXPECT_TRUE(object->RTFData().startsWith("{\\rtf1") && object->RTFData().contains("New A"));
+    EXPECT_FALSE(object->RTFData().contains("pict"));
+    EXPECT_GE(changes, 1);
+}
+
+// The writer's output over the size limit is reported and the text stored before is kept.
+TEST_F(RichTextObjectTest, EditOverTheSizeLimitIsReportedAndKeepsTheOldText)
+{
+    auto* object = MakeWithText("{\\rtf1 Old}");
+    ScopedDialogs dialogs;
+    TextObjectsUi::SetDialogRunner([](QDialog& dialog) {
+        auto& editor = dynamic_cast<TRichTextLabelEditor&>(dialog);
+        editor.MaxBytes = 200;   // the reader's 16 MiB, made small
+        QTextCursor(editor.WPRichText1->document()).insertText(QString(QStringLiteral("\u03A9 ")).repeated(40));
+        editor.OKButton->click();
+        EXPECT_FALSE(editor.isVisible() && editor.result() == QDialog::Accepted);
+        return int(QDialog::Accepted);   // even when a runner closes it regardless, the old text stays
+    });
+    EXPECT_FALSE(object->Edit());
+    EXPECT_EQ(object->RTFData(), QByteArray("{\\rtf1 Old}"));
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Error), 2);
+    EXPECT_TRUE(dialogs->Last(ScriptedDialogs::Kind::Error)->text.contains(QLatin1String("too large")));
+}
+
 TEST_F(RichTextObjectTest, EditorZoomsInStepsOfTenBetweenFiftyAndHundred)
 {
     struct Case {
@@ -216,8 +280,33 @@ TEST_F(RichTextObjectTest, StreamWritesTheRtfOnlyWhenThereIsOneAndKeepsItsBytes)
     EXPECT_NE(copy->MasterRenderer(), nullptr);
     copy->SetName("Special1");
     EXPECT_EQ(TGLabelObjectFiler::WriteObjects({copy}), bytes);
-    EXPECT_THROW(copy->SetRTFData(QByteArray(RtfLimits::kMaxBytes + 1, 'x')), EStreamError);
-    EXPECT_EQ(copy->RTFData(), rtf);
+}
+
+// A document over the reader's limit stays in the card as it is and draws nothing but the object's frame; the
+// other objects of the card read as usual.
+TEST_F(RichTextObjectTest, OversizedDocumentKeepsItsBytesAndDrawsNothing)
+{
+    QByteArray huge = "{\\rtf1 " + QByteArray(RtfLimits::kMaxBytes, 'x') + "}";
+    auto* object = MakeWithText(huge);
+    object->SetName("Special1");
+    object->SetBorderStyle(bsNone);
+    object->SetTransparent(false);
+    object->SetBGColor(clWhite);
+    auto* small = MakeWithText("{\\rtf1 small}");
+    small->SetName("Special2");
+    const QByteArray bytes = TGLabelObjectFiler::WriteObjects({object, small});
+    QObject otherOwner;
+    const auto read = TGLabelObjectFiler(&otherOwner).ReadObjects(bytes, nullptr);
+    ASSERT_EQ(read.size(), 2);
+    auto* copy = qobject_cast<TGPRichBaseLabel*>(read[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->RTFData(), huge);
+    EXPECT_FALSE(copy->RTFText().WithinLimit());
+    const QImage image = Painted(*copy);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(qobject_cast<TGPRichBaseLabel*>(read[1])->RTFData(), QByteArray("{\\rtf1 small}"));
 }
 
 TEST_F(RichTextObjectTest, PrintsEveryRunAsTextIntoAPdf)
