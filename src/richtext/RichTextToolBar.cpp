@@ -1,5 +1,6 @@
 // TRichTextToolBar: the formatting tool bar of the rich text editor control.
 #include "richtext/RichTextToolBar.h"
+#include "richtext/RtfWriter.h"
 #include "richtext/RichTextEdit.h"
 #include "platform/Color.h"
 #include "platform/Dialogs.h"
@@ -61,9 +62,15 @@ TRichTextToolBar::TRichTextToolBar(QWidget* parent)
     m_color = addAction(QStringLiteral("Color"), this, &TRichTextToolBar::ChooseColor);
     m_color->setToolTip(QStringLiteral("Text color"));
     addSeparator();
-    m_bold = AddToggle(QStringLiteral("B"), QStringLiteral("Bold"), &TRichTextToolBar::SetBold);
-    m_italic = AddToggle(QStringLiteral("I"), QStringLiteral("Italic"), &TRichTextToolBar::SetItalic);
-    m_underline = AddToggle(QStringLiteral("U"), QStringLiteral("Underline"), &TRichTextToolBar::SetUnderline);
+    m_bold = AddToggle(QStringLiteral("B"), QStringLiteral("Bold (Ctrl+B)"), &TRichTextToolBar::SetBold);
+    m_italic = AddToggle(QStringLiteral("I"), QStringLiteral("Italic (Ctrl+I)"), &TRichTextToolBar::SetItalic);
+    m_underline = AddToggle(QStringLiteral("U"), QStringLiteral("Underline (Ctrl+U)"), &TRichTextToolBar::SetUnderline);
+    // The usual keys work wherever the focus is in the editor's window.
+    for (auto [action, key] : {std::pair{m_bold, QKeySequence::Bold}, std::pair{m_italic, QKeySequence::Italic},
+                               std::pair{m_underline, QKeySequence::Underline}}) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
     m_normal = addAction(QStringLiteral("N"), this, &TRichTextToolBar::SetNormal);
     m_normal->setToolTip(QStringLiteral("Normal"));
     addSeparator();
@@ -211,8 +218,8 @@ void TRichTextToolBar::SyncFromCursor()
     const QTextCharFormat format = m_editor->currentCharFormat();
     const QStringList families = format.fontFamilies().toStringList();
     m_font->setCurrentFont(QFont(families.isEmpty() ? m_editor->document()->defaultFont().family() : families.first()));
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : m_editor->document()->defaultFont().pointSizeF();
-    m_size->setEditText(QString::number(points));
+    // The size at the cursor in points, whatever way the text got its size (never Qt's "-1" for unset).
+    m_size->setEditText(QString::number(PointsOf(format, *m_editor->document())));
     m_bold->setChecked(format.fontWeight() > QFont::Medium);
     m_italic->setChecked(format.fontItalic());
     m_underline->setChecked(format.fontUnderline());

@@ -61,23 +61,6 @@ QString FamilyOf(const QTextCharFormat& format, const QTextDocument& document)
     return document.defaultFont().family();
 }
 
-// A size in points for what a format says: points; pixels (96 to the inch, as the document's lengths); an
-// HTML size step (a factor of the default size); else the document's default.
-double PointsOf(const QTextCharFormat& format, const QTextDocument& document)
-{
-    const double base = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
-    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
-        return format.fontPointSize();
-    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
-        return format.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0;
-    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
-        // HTML's "x-small" .. "xxx-large" (Qt's steps -2 .. 4) as factors of the default size.
-        static constexpr double kFactors[] = {0.6, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
-        const int step = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
-        return base * kFactors[step + 2];
-    }
-    return base;
-}
 
 class Writer {
 public:
@@ -212,6 +195,24 @@ QByteArray Writer::Write()
 }
 
 } // namespace
+
+// A size in points for what a format says: points; pixels (96 to the inch, as the document's lengths); an
+// HTML size step (a factor of the default size); else the document's default.
+double PointsOf(const QTextCharFormat& format, const QTextDocument& document)
+{
+    const double base = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        return format.fontPointSize();
+    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
+        return format.intProperty(QTextFormat::FontPixelSize) * 72.0 / 96.0;
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // HTML's "x-small" .. "xxx-large" (Qt's steps -2 .. 4) as factors of the default size.
+        static constexpr double kFactors[] = {0.6, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        const int step = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
+        return base * kFactors[step + 2];
+    }
+    return base;
+}
 
 QByteArray WriteRtf(const QTextDocument& document)
 {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextLayout>
 #include <QImage>
 #include <QPainter>
@@ -348,4 +349,33 @@ TEST(RichTextEditTest, ToolBarAppliesFormatting)
     EXPECT_FALSE(p[0].runs[0].bold);
     EXPECT_FALSE(p[0].runs[0].italic);
     EXPECT_EQ(bar.SizeBox()->itemText(0), "6");
+}
+
+TEST(RichTextEditTest, ToolBarKeysAndTheSizeAtTheCursor)
+{
+    QWidget window;
+    auto* editor = new TRichTextEdit(&window);
+    auto* bar = new TRichTextToolBar(&window);
+    bar->Bind(editor);
+    editor->LoadRtf("{\\rtf1 plain {\\fs36 large}}");
+    window.show();
+    editor->setFocus();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(2);
+    editor->setTextCursor(cursor);
+    EXPECT_EQ(bar->SizeBox()->currentText(), "12");   // the default size, never "-1"
+    cursor.setPosition(8);
+    editor->setTextCursor(cursor);
+    EXPECT_EQ(bar->SizeBox()->currentText(), "18");
+
+    editor->selectAll();
+    for (const QKeySequence::StandardKey key : {QKeySequence::Bold, QKeySequence::Italic, QKeySequence::Underline}) {
+        const QKeySequence sequence(key);
+        QTest::keyClick(editor, Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
+    }
+    const auto p = ReadParagraphs(editor->Rtf());
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_TRUE(p[0].runs[0].bold);
+    EXPECT_TRUE(p[0].runs[0].italic);
+    EXPECT_TRUE(p[0].runs[0].underline);
 }
