@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -148,6 +149,15 @@ void TBrush::SetBitmap(const QImage& pattern) { m_bitmap = pattern; Changed(); }
 
 // ---- TFont ----
 
+namespace {
+
+// Qt refuses a pixel size below 1; far beyond any card, glyphs are not drawn larger than this.
+constexpr qint64 kMaxPixelSize = 16384;
+
+int ClampedPixelSize(qint64 pixels) { return int(std::clamp<qint64>(pixels, 1, kMaxPixelSize)); }
+
+} // namespace
+
 TFont::TFont() : m_name(kDefaultFontName), m_ppi(Screen::PixelsPerInch())
 {
     m_height = -MulDiv(8, m_ppi, 72);
@@ -206,15 +216,16 @@ QFont TFont::ToQFont() const
         font.setFixedPitch(true);
     font.setHintingPreference(QFont::PreferFullHinting);
     if (m_height < 0) {
-        font.setPixelSize(-m_height);
+        font.setPixelSize(ClampedPixelSize(-qint64(m_height)));
     } else if (m_height > 0) {
         // A positive height is the cell height (ascent + descent): find the em size that gives it.
         font.setPixelSize(100);
         const QFontMetricsF m(font);
         const qreal cell = m.ascent() + m.descent();
-        font.setPixelSize(std::max(1, int(std::lround(m_height * 100.0 / (cell > 0 ? cell : 100.0)))));
+        font.setPixelSize(ClampedPixelSize(std::llround(m_height * 100.0 / (cell > 0 ? cell : 100.0))));
     } else {
-        font.setPixelSize(-MulDiv(8, m_ppi, 72));
+        // Height 0 is the default size, 8 points.
+        font.setPixelSize(MulDiv(8, m_ppi, 72));
     }
     return font;
 }

@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
+#include "surface/DrawableRanges.h"
 #include <QMenu>
 #include <QPainter>
 
@@ -55,8 +56,7 @@ void TGMultiLineBaseLabel::Rewrap()
         return;
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure);
-    m_wrapped = TextLayout::WrapLines(m_items, Width() - TextLayout::kEditBoxLoss,
-                                      [&measure](const QString& s) { return measure.TextWidth(s); });
+    m_wrapped = TextLayout::WrapLines(m_items, Width() - TextLayout::kEditBoxLoss, TextObjects::MeasureWith(measure));
     Invalidate();
 }
 
@@ -78,11 +78,16 @@ void TGMultiLineBaseLabel::DrawLines(TCanvas& canvas)
     PrepareFont(canvas);
     canvas.Brush().SetStyle(bsClear);
     const int h = canvas.TextHeight(QStringLiteral("XXX"));
-    int y = 0;
-    for (const QString& line : lines) {
-        const int x = TextLayout::LineX(m_alignment, Width(), canvas.TextWidth(line));
-        canvas.TextRect(QRect(0, y, Width(), h), x, y, line, TTextRectOptions{true, false});
-        y += h;
+    const auto measure = TextObjects::MeasureWith(canvas);
+    // Lines below the box, and the parts of long lines beside it, cannot show and are not drawn.
+    for (qsizetype i = 0; i < lines.size() && qint64(i) * h < Height(); ++i) {
+        const QString& line = lines[i];
+        const int y = int(i) * h;
+        const int x = TextLayout::LineX(m_alignment, Width(), TextLayout::ChunkedWidth(line, measure));
+        const TextLayout::TextSlice slice = TextLayout::VisibleSlice(line, -x, Width() - x, measure);
+        if (slice.length > 0)
+            canvas.TextRect(QRect(0, y, Width(), h), x + slice.offset, y, line.mid(slice.start, slice.length),
+                            TTextRectOptions{true, false});
     }
 }
 
@@ -95,9 +100,11 @@ void TGMultiLineBaseLabel::FitToText()
     const QStringList& lines = m_wordWrap ? m_wrapped : m_items;
     const int h = measure.TextHeight(QStringLiteral("XXX"));
     int widest = Width();
+    const auto width = TextObjects::MeasureWith(measure);
     for (const QString& line : lines)
-        widest = std::max(widest, measure.TextWidth(line));
-    SetBounds(Left(), Top(), widest, h * int(lines.size()));
+        widest = std::max(widest, TextLayout::ChunkedWidth(line, width));
+    SetBounds(Left(), Top(), std::min(widest, DrawableRanges::kExtent),
+              int(std::min<qint64>(qint64(h) * lines.size(), DrawableRanges::kExtent)));
     Invalidate();
 }
 

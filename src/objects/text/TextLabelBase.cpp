@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
+#include "surface/DrawableRanges.h"
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
@@ -204,8 +205,11 @@ void TGBaseLabel::LayoutPass()
     in.highlight = m_highlightOffset;
     in.alignment = m_alignment;
     in.textHeight = LabelTextHeight(measure.Font());
-    in.textWidth = measure.TextWidth(DisplayText(measure.Font(), m_caption + QLatin1Char(' ')));
+    in.textWidth = TextObjects::CaptionWidth(measure, DisplayText(measure.Font(), m_caption + QLatin1Char(' ')));
     m_layout = TextLayout::LayoutLabel(in);
+    // A box grown to a very long caption stays within the stored range.
+    m_layout.width = std::min(m_layout.width, DrawableRanges::kExtent);
+    m_layout.height = std::min(m_layout.height, DrawableRanges::kExtent);
     if (m_layout.width != Width() || m_layout.height != Height())
         SetBounds(Left(), Top(), m_layout.width, m_layout.height);
     measure.Font().SetEscapement(0);
@@ -216,7 +220,14 @@ void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const T
                            const QString& text)
 {
     canvas.Font().SetColor(color);
-    canvas.TextRect(ToQRect(clip), origin.x(), origin.y(), text, TTextRectOptions{true, false});
+    // Only the part of a long caption that reaches the clip rectangle is drawn (and recorded for print).
+    const auto [from, to] = TextLayout::SpanAlong(m_angle, origin, clip);
+    const TextLayout::TextSlice slice = TextLayout::VisibleSlice(text, from, to, TextObjects::MeasureWith(canvas));
+    if (slice.length == 0)
+        return;
+    const QPoint at = TextLayout::PointAlong(m_angle, origin, slice.offset);
+    const QString part = slice.length == text.size() ? text : text.mid(slice.start, slice.length);
+    canvas.TextRect(ToQRect(clip), at.x(), at.y(), part, TTextRectOptions{true, false});
 }
 
 void TGBaseLabel::DrawLabel(TCanvas& canvas)
@@ -286,9 +297,10 @@ void TGBaseLabel::GrowToFit()
         return;
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
-    const int widthPlusFive = measure.TextWidth(DisplayText(measure.Font(), m_caption + QStringLiteral("     ")));
+    const int widthPlusFive = TextObjects::CaptionWidth(measure, DisplayText(measure.Font(), m_caption + QStringLiteral("     ")));
     const int height = measure.TextHeight(m_caption);
-    const QSize grown = TextLayout::GrowToFit(m_layout, QSize(Width(), Height()), widthPlusFive, height);
+    const QSize grown = TextLayout::GrowToFit(m_layout, QSize(Width(), Height()), widthPlusFive, height)
+                            .boundedTo(QSize(DrawableRanges::kExtent, DrawableRanges::kExtent));
     if (grown != QSize(Width(), Height()))
         SetBounds(Left(), Top(), grown.width(), grown.height());
     m_layoutNeeded = true;

@@ -192,6 +192,88 @@ QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool
 
 namespace {
 
+// End of the piece starting at `start`: kMeasureChunk characters, never splitting a surrogate pair.
+qsizetype ChunkEnd(const QString& text, qsizetype start)
+{
+    qsizetype end = std::min(text.size(), start + kMeasureChunk);
+    if (end < text.size() && text.at(end - 1).isHighSurrogate())
+        ++end;
+    return end;
+}
+
+// More characters than this per pixel of a span cannot show side by side (runs of zero-width marks).
+constexpr qsizetype kCharsPerPixel = 4;
+
+} // namespace
+
+int ChunkedWidth(const QString& text, const MeasureWidth& width)
+{
+    qint64 total = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = ChunkEnd(text, start);
+        total += width(text.mid(start, end - start));
+        start = end;
+    }
+    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+}
+
+TextSlice VisibleSlice(const QString& text, int from, int to, const MeasureWidth& width)
+{
+    if (text.size() <= kMeasureChunk)
+        return {0, text.size(), 0};
+    TextSlice slice;
+    qint64 pos = 0;
+    qsizetype previousStart = 0;   // the piece before the first one that reaches the span
+    qint64 previousPos = 0;
+    bool reached = false;
+    const qsizetype limit = kCharsPerPixel * (qint64(to) - from + 1) + 3 * kMeasureChunk;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = ChunkEnd(text, start);
+        const qint64 w = width(text.mid(start, end - start));
+        if (!reached && pos + w < from) {
+            previousStart = start;
+            previousPos = pos;
+        } else if (!reached) {
+            reached = true;
+            slice.start = start == 0 ? 0 : previousStart;
+            slice.offset = int(start == 0 ? 0 : previousPos);
+        }
+        pos += w;
+        start = end;
+        // One piece past the span is kept for glyphs that lean back into it.
+        if (reached && (pos - w > to || start - slice.start >= limit)) {
+            slice.length = start - slice.start;
+            return slice;
+        }
+    }
+    if (!reached)
+        return {text.size(), 0, int(std::min<qint64>(pos, INT_MAX))};
+    slice.length = text.size() - slice.start;
+    return slice;
+}
+
+std::pair<int, int> SpanAlong(int angle, QPoint origin, const Box& clip)
+{
+    switch (angle) {
+    case 90: return {origin.y() - clip.Bottom, origin.y() - clip.Top};
+    case 180: return {origin.x() - clip.Right, origin.x() - clip.Left};
+    case 270: return {clip.Top - origin.y(), clip.Bottom - origin.y()};
+    default: return {clip.Left - origin.x(), clip.Right - origin.x()};
+    }
+}
+
+QPoint PointAlong(int angle, QPoint origin, int distance)
+{
+    switch (angle) {
+    case 90: return origin - QPoint(0, distance);
+    case 180: return origin - QPoint(distance, 0);
+    case 270: return origin + QPoint(0, distance);
+    default: return origin + QPoint(distance, 0);
+    }
+}
+
+namespace {
+
 // A display line being filled, with its width kept as the sum of what was measured: every word and every
 // character is measured once, so wrapping stays linear in the length of the text.
 struct Filling {

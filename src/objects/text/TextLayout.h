@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace TextLayout {
 
@@ -75,12 +76,37 @@ int SymbolGridColumns(int points);
 // Caption of the symbol selector's font button.
 QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool italic);
 
+// ---- Long texts ----
+
+using MeasureWidth = std::function<int(const QString&)>;
+
+// Texts are measured in pieces of this many characters: a text up to this length is measured whole.
+constexpr qsizetype kMeasureChunk = 1024;
+
+// Width of a text, measured piece by piece (so a caption of a million characters never goes to the font
+// engine in one piece); the sum of the pieces, which for a text up to kMeasureChunk is its width.
+int ChunkedWidth(const QString& text, const MeasureWidth& width);
+
+// The part of a text drawn from an origin that can reach the span [from, to] (pixels along the writing
+// direction from the origin): `length` characters from `start`, drawn `offset` pixels along from the
+// origin. A text up to kMeasureChunk characters is kept whole; a longer one keeps the pieces that reach
+// the span plus one on each side, and never more characters than a few per pixel of the span.
+struct TextSlice {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    int offset = 0;
+};
+TextSlice VisibleSlice(const QString& text, int from, int to, const MeasureWidth& width);
+
+// The span [from, to] of a clip rectangle along the writing direction of a label drawn at `origin` and
+// turned by `angle` (0, 90, 180, 270), and the point `distance` pixels along that direction.
+std::pair<int, int> SpanAlong(int angle, QPoint origin, const Box& clip);
+QPoint PointAlong(int angle, QPoint origin, int distance);
+
 // ---- Multi-line text ----
 
 // Width a single-line bordered edit box loses to its frame (2 pixels a side) and inner margins (2 a side).
 constexpr int kEditBoxLoss = 8;
-
-using MeasureWidth = std::function<int(const QString&)>;
 
 // Breaks the lines into display lines no wider than `availableWidth`: at spaces where possible, inside a
 // word only when the word alone is too wide. Each entry of `items` starts a new display line. Every word
