@@ -1,5 +1,6 @@
 // Worst cases per object class of a card of at most 1 MB: painting, exporting (the card picture written as
-// PNG) and printing (one sheet into a PDF, as --print-pdf does) one object with hostile stored values.
+// PNG), printing (one sheet into a PDF, as --print-pdf does) and reading and writing again (as --resave
+// does) one object with hostile stored values.
 // Run one case at a time (--benchmark_filter) to read its own peak memory.
 #include "app/BatchPrint.h"
 #include "document/CardPicture.h"
@@ -91,12 +92,13 @@ struct LoadedCard {
     }
 };
 
-enum Mode { Paint, Export, Print };
+enum Mode { Paint, Export, Print, Resave };
 
 void BM_HostileObject(benchmark::State& state, const HostileCase& c)
 {
     const auto mode = Mode(state.range(0));
-    LoadedCard card(Card(c.cls, c.properties));
+    const QByteArray bytes = Card(c.cls, c.properties);
+    LoadedCard card(bytes);
     const QString out = card.dir.filePath(mode == Print ? QStringLiteral("card.pdf") : QStringLiteral("card.png"));
     for (auto _ : state) {
         switch (mode) {
@@ -111,9 +113,14 @@ void BM_HostileObject(benchmark::State& state, const HostileCase& c)
         case Print:
             BatchPrint::PrintSheetsToPdf(*card.panel, SheetJobSettings{}, out);
             break;
+        case Resave: {
+            LoadedCard again(bytes);
+            benchmark::DoNotOptimize(TGLabelObjectFiler::WriteObjects(again.panel->Objects()));
+            break;
+        }
         }
     }
-    static const char* const kModes[] = {"paint", "export", "print"};
+    static const char* const kModes[] = {"paint", "export", "print", "resave"};
     state.SetLabel(kModes[mode]);
     state.counters["peak_rss_mb"] = double(benchsupport::PeakResidentKb()) / 1024.0;
 }
@@ -124,6 +131,7 @@ const bool kRegistered = [] {
             ->Arg(Paint)
             ->Arg(Export)
             ->Arg(Print)
+            ->Arg(Resave)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     return true;

@@ -71,7 +71,8 @@ public:
 
     // Draws the object on a canvas whose origin is its top-left corner.
     void DrawOn(TCanvas& canvas);
-    // The letters drawn for the current font and box (those whose anchor lies inside the box).
+    // The letters drawn for the current font and box: those whose anchor lies inside the box, at most one per
+    // pixel of the arc.
     QList<CircleTextGeometry::Letter> VisibleLetters(const TFont& canvasFont) const
     {
         return VisibleLetters(QFontMetrics(canvasFont.ToQFont()));

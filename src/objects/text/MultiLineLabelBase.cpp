@@ -83,8 +83,9 @@ void TGMultiLineBaseLabel::DrawLines(TCanvas& canvas)
     for (qsizetype i = 0; i < lines.size() && qint64(i) * h < Height(); ++i) {
         const QString& line = lines[i];
         const int y = int(i) * h;
-        const int x = TextLayout::LineX(m_alignment, Width(), TextLayout::ChunkedWidth(line, measure));
-        const TextLayout::TextSlice slice = TextLayout::VisibleSlice(line, -x, Width() - x, measure);
+        const TextLayout::MeasuredText measured(line, measure);
+        const int x = TextLayout::LineX(m_alignment, Width(), measured.Width());
+        const TextLayout::TextSlice slice = measured.Slice(-x, Width() - x, h);
         if (slice.length > 0)
             canvas.TextRect(QRect(0, y, Width(), h), x + slice.offset, y, line.mid(slice.start, slice.length),
                             TTextRectOptions{true, false});

@@ -63,9 +63,8 @@ void TGSymbolLabel::Fit()
     TGBaseLabel::CheckBounds();
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
-    const QString text = DisplayText(measure.Font(), Caption());
     // The fitted box stays within the stored range, so that what is saved reads back unchanged.
-    const QSize fitted = TextLayout::SymbolFit(LastLayout(), TextObjects::CaptionWidth(measure, text), measure.TextHeight(text))
+    const QSize fitted = TextLayout::SymbolFit(LastLayout(), CaptionWidthWith(measure, {}), measure.TextHeight({}))
                              .boundedTo(QSize(DrawableRanges::kExtent, DrawableRanges::kExtent));
     if (fitted != QSize(Width(), Height()))
         SetBounds(Left(), Top(), fitted.width(), fitted.height());

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <climits>
 
 namespace {
 
@@ -205,7 +206,7 @@ void TGBaseLabel::LayoutPass()
     in.highlight = m_highlightOffset;
     in.alignment = m_alignment;
     in.textHeight = LabelTextHeight(measure.Font());
-    in.textWidth = TextObjects::CaptionWidth(measure, DisplayText(measure.Font(), m_caption + QLatin1Char(' ')));
+    in.textWidth = CaptionWidthWith(measure, QStringLiteral(" "));
     m_layout = TextLayout::LayoutLabel(in);
     // A box grown to a very long caption stays within the stored range.
     m_layout.width = std::min(m_layout.width, DrawableRanges::kExtent);
@@ -216,17 +217,48 @@ void TGBaseLabel::LayoutPass()
     m_layoutNeeded = false;
 }
 
-void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip,
-                           const QString& text)
+const QString& TGBaseLabel::DisplayedCaption(const TFont& font) const
+{
+    TextCache& c = m_textCache;
+    if (c.fontName != font.Name() || c.caption != m_caption) {
+        c.fontName = font.Name();
+        c.caption = m_caption;
+        c.display = DisplayText(font, m_caption);
+        c.measured.reset();
+    }
+    return c.display;
+}
+
+const TextLayout::MeasuredText& TGBaseLabel::MeasuredCaption(const TCanvas& canvas) const
+{
+    const QString& text = DisplayedCaption(canvas.Font());
+    const QFont font = canvas.Font().ToQFont();
+    if (!m_textCache.measured || !(m_textCache.font == font)) {
+        m_textCache.measured = TextLayout::MeasuredText(text, TextObjects::MeasureWith(canvas));
+        m_textCache.font = font;
+    }
+    return *m_textCache.measured;
+}
+
+int TGBaseLabel::CaptionWidthWith(const TCanvas& canvas, const QString& suffix) const
+{
+    if (m_caption.size() <= TextLayout::kMeasureChunk)
+        return canvas.TextWidth(DisplayText(canvas.Font(), m_caption + suffix));
+    const qint64 width = qint64(MeasuredCaption(canvas).Width()) + canvas.TextWidth(DisplayText(canvas.Font(), suffix));
+    return int(std::min<qint64>(width, INT_MAX));
+}
+
+void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip)
 {
     canvas.Font().SetColor(color);
     // Only the part of a long caption that reaches the clip rectangle is drawn (and recorded for print).
+    const TextLayout::MeasuredText& text = MeasuredCaption(canvas);
     const auto [from, to] = TextLayout::SpanAlong(m_angle, origin, clip);
-    const TextLayout::TextSlice slice = TextLayout::VisibleSlice(text, from, to, TextObjects::MeasureWith(canvas));
+    const TextLayout::TextSlice slice = text.Slice(from, to, LabelTextHeight(canvas.Font()));
     if (slice.length == 0)
         return;
     const QPoint at = TextLayout::PointAlong(m_angle, origin, slice.offset);
-    const QString part = slice.length == text.size() ? text : text.mid(slice.start, slice.length);
+    const QString part = slice.length == text.Text().size() ? text.Text() : text.Text().mid(slice.start, slice.length);
     canvas.TextRect(ToQRect(clip), at.x(), at.y(), part, TTextRectOptions{true, false});
 }
 
@@ -241,12 +273,11 @@ void TGBaseLabel::DrawLabel(TCanvas& canvas)
     }
     PrepareFont(canvas, m_angle != 0);
     canvas.Brush().SetStyle(bsClear);
-    const QString text = DisplayText(canvas.Font(), m_caption);
     if (m_depthShadow > 0 && m_directionShadow != sdNone)
-        DrawCopy(canvas, m_colorShadow, m_layout.shadowOrigin, m_layout.shadowRect, text);
+        DrawCopy(canvas, m_colorShadow, m_layout.shadowOrigin, m_layout.shadowRect);
     if (m_depthHighlight > 0 && m_directionHighlight != hdNone)
-        DrawCopy(canvas, m_colorHighlight, m_layout.highlightOrigin, m_layout.highlightRect, text);
-    DrawCopy(canvas, Font().Color(), m_layout.textOrigin, m_layout.textRect, text);
+        DrawCopy(canvas, m_colorHighlight, m_layout.highlightOrigin, m_layout.highlightRect);
+    DrawCopy(canvas, Font().Color(), m_layout.textOrigin, m_layout.textRect);
     canvas.Font().SetEscapement(0);
     if (m_borderStyle == bsSingle)
         DrawBorderFrame(canvas, Width(), Height());
@@ -297,7 +328,7 @@ void TGBaseLabel::GrowToFit()
         return;
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
-    const int widthPlusFive = TextObjects::CaptionWidth(measure, DisplayText(measure.Font(), m_caption + QStringLiteral("     ")));
+    const int widthPlusFive = CaptionWidthWith(measure, QStringLiteral("     "));
     const int height = measure.TextHeight(m_caption);
     const QSize grown = TextLayout::GrowToFit(m_layout, QSize(Width(), Height()), widthPlusFive, height)
                             .boundedTo(QSize(DrawableRanges::kExtent, DrawableRanges::kExtent));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <array>
+#include <utility>
 
 namespace TextLayout {
 
@@ -217,38 +218,65 @@ int ChunkedWidth(const QString& text, const MeasureWidth& width)
     return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
 }
 
-TextSlice VisibleSlice(const QString& text, int from, int to, const MeasureWidth& width)
+MeasuredText::MeasuredText(QString text, MeasureWidth width) : m_text(std::move(text)), m_width(std::move(width))
 {
-    if (text.size() <= kMeasureChunk)
-        return {0, text.size(), 0};
-    TextSlice slice;
-    qint64 pos = 0;
-    qsizetype previousStart = 0;   // the piece before the first one that reaches the span
-    qint64 previousPos = 0;
-    bool reached = false;
-    const qsizetype limit = kCharsPerPixel * (qint64(to) - from + 1) + 3 * kMeasureChunk;
-    for (qsizetype start = 0; start < text.size();) {
-        const qsizetype end = ChunkEnd(text, start);
-        const qint64 w = width(text.mid(start, end - start));
-        if (!reached && pos + w < from) {
-            previousStart = start;
-            previousPos = pos;
-        } else if (!reached) {
-            reached = true;
-            slice.start = start == 0 ? 0 : previousStart;
-            slice.offset = int(start == 0 ? 0 : previousPos);
-        }
-        pos += w;
+    m_before.append(0);
+    for (qsizetype start = 0; start < m_text.size();) {
+        const qsizetype end = ChunkEnd(m_text, start);
+        m_before.append(m_before.last() + m_width(m_text.mid(start, end - start)));
+        m_ends.append(end);
         start = end;
-        // One piece past the span is kept for glyphs that lean back into it.
-        if (reached && (pos - w > to || start - slice.start >= limit)) {
-            slice.length = start - slice.start;
-            return slice;
+    }
+}
+
+int MeasuredText::Width() const { return int(std::clamp<qint64>(m_before.last(), INT_MIN, INT_MAX)); }
+
+qint64 MeasuredText::Advance(qsizetype piece, qsizetype chars) const
+{
+    return chars == 0 ? 0 : m_width(m_text.mid(PieceStart(piece), chars));
+}
+
+qsizetype MeasuredText::CharsUpTo(qsizetype piece, qint64 advance, bool reach) const
+{
+    qsizetype lo = 0;
+    qsizetype hi = m_ends[piece] - PieceStart(piece);
+    // Binary search on the prefix length: advances grow with the length.
+    while (lo < hi) {
+        if (reach) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            Advance(piece, mid) < advance ? lo = mid + 1 : hi = mid;
+        } else {
+            const qsizetype mid = lo + (hi - lo + 1) / 2;
+            Advance(piece, mid) <= advance ? lo = mid : hi = mid - 1;
         }
     }
-    if (!reached)
-        return {text.size(), 0, int(std::min<qint64>(pos, INT_MAX))};
-    slice.length = text.size() - slice.start;
+    return lo;
+}
+
+TextSlice MeasuredText::Slice(int from, int to, int overhang) const
+{
+    if (m_text.size() <= kMeasureChunk)
+        return {0, m_text.size(), 0};
+    const qint64 lo = qint64(from) - overhang;
+    const qint64 hi = qint64(to) + overhang;
+    const qsizetype pieces = m_ends.size();
+    // The first piece that ends past lo, and the piece in which hi is reached.
+    qsizetype first = std::upper_bound(m_before.begin() + 1, m_before.end(), lo) - (m_before.begin() + 1);
+    if (first >= pieces || hi < 0)
+        return {m_text.size(), 0, 0};
+    qsizetype last = std::lower_bound(m_before.begin() + 1, m_before.end(), hi) - (m_before.begin() + 1);
+    last = std::min(last, pieces - 1);
+    TextSlice slice;
+    qsizetype skipped = CharsUpTo(first, lo - m_before[first], false);
+    if (skipped > 0 && m_text.at(PieceStart(first) + skipped).isLowSurrogate())
+        --skipped;
+    slice.start = PieceStart(first) + skipped;
+    slice.offset = int(std::clamp<qint64>(m_before[first] + Advance(first, skipped), INT_MIN, INT_MAX));
+    qsizetype end = PieceStart(last) + CharsUpTo(last, hi - m_before[last], true);
+    if (end < m_text.size() && m_text.at(end).isLowSurrogate())
+        ++end;
+    const qsizetype limit = kCharsPerPixel * (hi - lo + 1) + kMeasureChunk;
+    slice.length = std::clamp<qsizetype>(end - slice.start, 0, limit);
     return slice;
 }
 

@@ -87,16 +87,39 @@ constexpr qsizetype kMeasureChunk = 1024;
 // engine in one piece); the sum of the pieces, which for a text up to kMeasureChunk is its width.
 int ChunkedWidth(const QString& text, const MeasureWidth& width);
 
-// The part of a text drawn from an origin that can reach the span [from, to] (pixels along the writing
-// direction from the origin): `length` characters from `start`, drawn `offset` pixels along from the
-// origin. A text up to kMeasureChunk characters is kept whole; a longer one keeps the pieces that reach
-// the span plus one on each side, and never more characters than a few per pixel of the span.
+// The part of a text that is drawn: `length` characters from `start`, `offset` pixels along from the origin.
 struct TextSlice {
     qsizetype start = 0;
     qsizetype length = 0;
     int offset = 0;
 };
-TextSlice VisibleSlice(const QString& text, int from, int to, const MeasureWidth& width);
+
+// A text measured once, piece by piece, so that its width and the part of it that can show are found
+// without measuring it again.
+class MeasuredText {
+public:
+    MeasuredText() = default;
+    MeasuredText(QString text, MeasureWidth width);
+    const QString& Text() const { return m_text; }
+    // The sum of the pieces' widths, held within int.
+    int Width() const;
+    // The part drawn from the origin that can reach the span [from, to] (pixels along the writing direction
+    // from the origin), widened by `overhang` on each side for glyphs that lean out of their cells. A text up
+    // to kMeasureChunk characters is kept whole; the ends of a longer one are found to the character, and
+    // it never keeps more characters than a few per pixel of the span.
+    TextSlice Slice(int from, int to, int overhang) const;
+
+private:
+    qsizetype PieceStart(qsizetype piece) const { return piece == 0 ? 0 : m_ends[piece - 1]; }
+    // Characters of a piece whose advance stays at most `advance` (or, with `reach`, the fewest that reach it).
+    qsizetype CharsUpTo(qsizetype piece, qint64 advance, bool reach) const;
+    qint64 Advance(qsizetype piece, qsizetype chars) const;
+
+    QString m_text;
+    MeasureWidth m_width;
+    QList<qsizetype> m_ends;     // end of each piece
+    QList<qint64> m_before;      // advance before each piece, and the whole width last
+};
 
 // The span [from, to] of a clip rectangle along the writing direction of a label drawn at `origin` and
 // turned by `angle` (0, 90, 180, 270), and the point `distance` pixels along that direction.
