@@ -6,6 +6,7 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -153,6 +154,7 @@ namespace {
 
 // Qt refuses a pixel size below 1; far beyond any card, glyphs are not drawn larger than this.
 constexpr qint64 kMaxPixelSize = 16384;
+constexpr int kMaxHintedPixelSize = 256;
 
 int ClampedPixelSize(qint64 pixels) { return int(std::clamp<qint64>(pixels, 1, kMaxPixelSize)); }
 
@@ -227,6 +229,10 @@ QFont TFont::ToQFont() const
         // Height 0 is the default size, 8 points.
         font.setPixelSize(MulDiv(8, m_ppi, 72));
     }
+    // Hinting fits outlines to the pixel grid; far above text sizes it changes nothing visible and makes
+    // every glyph slow to load.
+    if (font.pixelSize() > kMaxHintedPixelSize)
+        font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -557,6 +563,27 @@ void TCanvas::DrawWithPainter(const std::function<void(QPainter&)>& draw)
     Prepare(QPainter::CompositionMode_SourceOver);
     draw(*m_painter);
     m_painter->restore();
+}
+
+QRect TCanvas::VisibleRect() const
+{
+    constexpr int kAll = INT_MAX / 4;
+    QRect visible(-kAll, -kAll, 2 * kAll, 2 * kAll);
+    if (!m_painter || m_painter->device()->devType() == QInternal::Picture)
+        return visible;
+    m_painter->save();
+    Prepare(QPainter::CompositionMode_SourceOver);
+    const QPaintDevice& device = *m_painter->device();
+    bool invertible = false;
+    const QTransform toLogical = m_painter->deviceTransform().inverted(&invertible);
+    if (invertible) {
+        QRectF r = toLogical.mapRect(QRectF(0, 0, device.width(), device.height()));
+        if (m_painter->hasClipping())
+            r &= m_painter->clipBoundingRect();
+        visible = r.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    m_painter->restore();
+    return visible;
 }
 
 void TCanvas::FrameRect(const QRect& r)

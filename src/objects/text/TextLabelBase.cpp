@@ -253,7 +253,12 @@ void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const T
     canvas.Font().SetColor(color);
     // Only the part of a long caption that reaches the clip rectangle is drawn (and recorded for print).
     const TextLayout::MeasuredText& text = MeasuredCaption(canvas);
-    const auto [from, to] = TextLayout::SpanAlong(m_angle, origin, clip);
+    // Only what reaches the device counts: a label far wider than the picture painted draws its visible part.
+    const QRect visible = canvas.VisibleRect().intersected(ToQRect(clip));
+    if (visible.isEmpty())
+        return;
+    const TextLayout::Box reach{visible.left(), visible.top(), visible.right() + 1, visible.bottom() + 1};
+    const auto [from, to] = TextLayout::SpanAlong(m_angle, origin, reach);
     const TextLayout::TextSlice slice = text.Slice(from, to, LabelTextHeight(canvas.Font()));
     if (slice.length == 0)
         return;

@@ -231,26 +231,29 @@ MeasuredText::MeasuredText(QString text, MeasureWidth width) : m_text(std::move(
 
 int MeasuredText::Width() const { return int(std::clamp<qint64>(m_before.last(), INT_MIN, INT_MAX)); }
 
-qint64 MeasuredText::Advance(qsizetype piece, qsizetype chars) const
+std::pair<qsizetype, qint64> MeasuredText::CharsUpTo(qsizetype piece, qint64 advance, bool reach) const
 {
-    return chars == 0 ? 0 : m_width(m_text.mid(PieceStart(piece), chars));
-}
-
-qsizetype MeasuredText::CharsUpTo(qsizetype piece, qint64 advance, bool reach) const
-{
-    qsizetype lo = 0;
-    qsizetype hi = m_ends[piece] - PieceStart(piece);
-    // Binary search on the prefix length: advances grow with the length.
-    while (lo < hi) {
-        if (reach) {
-            const qsizetype mid = lo + (hi - lo) / 2;
-            Advance(piece, mid) < advance ? lo = mid + 1 : hi = mid;
+    if (advance <= 0 && (reach || advance < 0))
+        return {0, 0};
+    // Halving the piece: each step measures only the half it goes on from, so a search measures about
+    // the piece's length once (glyphs of very large fonts are slow to load).
+    const qsizetype start = PieceStart(piece);
+    qsizetype lo = start;
+    qsizetype hi = m_ends[piece];
+    qint64 before = 0;   // advance of [start, lo)
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const qint64 w = m_width(m_text.mid(lo, mid - lo));
+        if (reach ? before + w < advance : before + w <= advance) {
+            lo = mid;
+            before += w;
         } else {
-            const qsizetype mid = lo + (hi - lo + 1) / 2;
-            Advance(piece, mid) <= advance ? lo = mid : hi = mid - 1;
+            hi = mid;
         }
     }
-    return lo;
+    if (!reach)
+        return {lo - start, before};
+    return {hi - start, 0};
 }
 
 TextSlice MeasuredText::Slice(int from, int to, int overhang) const
@@ -267,12 +270,14 @@ TextSlice MeasuredText::Slice(int from, int to, int overhang) const
     qsizetype last = std::lower_bound(m_before.begin() + 1, m_before.end(), hi) - (m_before.begin() + 1);
     last = std::min(last, pieces - 1);
     TextSlice slice;
-    qsizetype skipped = CharsUpTo(first, lo - m_before[first], false);
-    if (skipped > 0 && m_text.at(PieceStart(first) + skipped).isLowSurrogate())
+    auto [skipped, skippedAdvance] = CharsUpTo(first, lo - m_before[first], false);
+    if (skipped > 0 && m_text.at(PieceStart(first) + skipped).isLowSurrogate()) {
         --skipped;
+        skippedAdvance = m_width(m_text.mid(PieceStart(first), skipped));
+    }
     slice.start = PieceStart(first) + skipped;
-    slice.offset = int(std::clamp<qint64>(m_before[first] + Advance(first, skipped), INT_MIN, INT_MAX));
-    qsizetype end = PieceStart(last) + CharsUpTo(last, hi - m_before[last], true);
+    slice.offset = int(std::clamp<qint64>(m_before[first] + skippedAdvance, INT_MIN, INT_MAX));
+    qsizetype end = PieceStart(last) + CharsUpTo(last, hi - m_before[last], true).first;
     if (end < m_text.size() && m_text.at(end).isLowSurrogate())
         ++end;
     const qsizetype limit = kCharsPerPixel * (hi - lo + 1) + kMeasureChunk;

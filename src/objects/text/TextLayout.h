@@ -111,9 +111,9 @@ public:
 
 private:
     qsizetype PieceStart(qsizetype piece) const { return piece == 0 ? 0 : m_ends[piece - 1]; }
-    // Characters of a piece whose advance stays at most `advance` (or, with `reach`, the fewest that reach it).
-    qsizetype CharsUpTo(qsizetype piece, qint64 advance, bool reach) const;
-    qint64 Advance(qsizetype piece, qsizetype chars) const;
+    // The most characters at the start of a piece whose advance stays at most `advance`, with that advance;
+    // with `reach`, the fewest whose advance reaches it (and no advance).
+    std::pair<qsizetype, qint64> CharsUpTo(qsizetype piece, qint64 advance, bool reach) const;
 
     QString m_text;
     MeasureWidth m_width;
