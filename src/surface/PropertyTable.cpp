@@ -90,7 +90,7 @@ void BuildLists(const QMetaObject& meta)
 // The drawable range of an integer property; colours are any 32-bit value.
 void AttachRange(const QString& className, TPropertyInfo& p)
 {
-    if (p.Kind != TPropKind::Integer)
+    if (p.Kind != TPropKind::Integer || p.Range)
         return;
     if (p.Idents == &kColorIdents) {
         p.Range = TDrawableRange{};

@@ -89,8 +89,8 @@ struct TPropertyTable {
 namespace PropertyTables {
 // Registers the table of a class. The same class again replaces its table; a different class with a
 // name already registered throws EStreamError("A class named %s already exists").
-// Each integer property takes its range from the drawable ranges (colours are any value); one without an
-// entry there is a programming error (std::logic_error).
+// Each integer property takes its range from the drawable ranges (colours are any value) unless the builder
+// gave one; one without either is a programming error (std::logic_error).
 void Register(const QMetaObject& meta, TPropertyTable table);
 bool IsRegistered(const QMetaObject& meta);
 // All stored properties of a class in writing order.
@@ -171,6 +171,14 @@ public:
     TPropertyTableBuilder& StringList(const QString& name, G get, S set)
     {
         return Bind<QStringList>(Add(name, TPropKind::StringList, std::nullopt), get, set);
+    }
+
+    // The range of the last added integer, for a class outside the card objects (a test's probe); the card
+    // object classes take theirs from the drawable-range table when they are registered.
+    TPropertyTableBuilder& Within(TDrawableRange range)
+    {
+        m_table.Properties.last().Range = range;
+        return *this;
     }
 
     // A sub-object: its properties are added through the returned builder under "name.".
