@@ -16,8 +16,11 @@ namespace {
 QString ReadFailure(const QString& path, const std::exception& e)
 {
     QString text = QStringLiteral("cannot read %1: %2").arg(path, QString::fromStdString(e.what()));
-    if (const auto* stream = dynamic_cast<const EStreamError*>(&e); stream && stream->offset() >= 0)
+    const auto* stream = dynamic_cast<const EStreamError*>(&e);
+    if (stream && stream->offset() >= 0)
         text += QStringLiteral(" at byte %1").arg(stream->offset());
+    if (stream && !stream->cause().isEmpty())
+        text += QStringLiteral(": ") + stream->cause();
     return text;
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -148,6 +150,16 @@ void TBrush::SetBitmap(const QImage& pattern) { m_bitmap = pattern; Changed(); }
 
 // ---- TFont ----
 
+namespace {
+
+// Qt refuses a pixel size below 1; far beyond any card, glyphs are not drawn larger than this.
+constexpr qint64 kMaxPixelSize = 16384;
+constexpr int kMaxHintedPixelSize = 256;
+
+int ClampedPixelSize(qint64 pixels) { return int(std::clamp<qint64>(pixels, 1, kMaxPixelSize)); }
+
+} // namespace
+
 TFont::TFont() : m_name(kDefaultFontName), m_ppi(Screen::PixelsPerInch())
 {
     m_height = -MulDiv(8, m_ppi, 72);
@@ -206,16 +218,21 @@ QFont TFont::ToQFont() const
         font.setFixedPitch(true);
     font.setHintingPreference(QFont::PreferFullHinting);
     if (m_height < 0) {
-        font.setPixelSize(-m_height);
+        font.setPixelSize(ClampedPixelSize(-qint64(m_height)));
     } else if (m_height > 0) {
         // A positive height is the cell height (ascent + descent): find the em size that gives it.
         font.setPixelSize(100);
         const QFontMetricsF m(font);
         const qreal cell = m.ascent() + m.descent();
-        font.setPixelSize(std::max(1, int(std::lround(m_height * 100.0 / (cell > 0 ? cell : 100.0)))));
+        font.setPixelSize(ClampedPixelSize(std::llround(m_height * 100.0 / (cell > 0 ? cell : 100.0))));
     } else {
-        font.setPixelSize(-MulDiv(8, m_ppi, 72));
+        // Height 0 is the default size, 8 points.
+        font.setPixelSize(MulDiv(8, m_ppi, 72));
     }
+    // Hinting fits outlines to the pixel grid; far above text sizes it changes nothing visible and makes
+    // every glyph slow to load.
+    if (font.pixelSize() > kMaxHintedPixelSize)
+        font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -554,6 +571,27 @@ void TCanvas::DrawWithPainter(const std::function<void(QPainter&)>& draw)
     Prepare(QPainter::CompositionMode_SourceOver);
     draw(*m_painter);
     m_painter->restore();
+}
+
+QRect TCanvas::VisibleRect() const
+{
+    constexpr int kAll = INT_MAX / 4;
+    QRect visible(-kAll, -kAll, 2 * kAll, 2 * kAll);
+    if (!m_painter || m_painter->device()->devType() == QInternal::Picture)
+        return visible;
+    m_painter->save();
+    Prepare(QPainter::CompositionMode_SourceOver);
+    const QPaintDevice& device = *m_painter->device();
+    bool invertible = false;
+    const QTransform toLogical = m_painter->deviceTransform().inverted(&invertible);
+    if (invertible) {
+        QRectF r = toLogical.mapRect(QRectF(0, 0, device.width(), device.height()));
+        if (m_painter->hasClipping())
+            r &= m_painter->clipBoundingRect();
+        visible = r.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    m_painter->restore();
+    return visible;
 }
 
 void TCanvas::FrameRect(const QRect& r)

@@ -246,6 +246,10 @@ public:
     // painter's state is restored afterwards (rich text paints this way).
     void DrawWithPainter(const std::function<void(QPainter&)>& draw);
 
+    // The part of the logical plane that reaches the device: its bounds within the clip. A recording (a
+    // picture played later at any size) reaches everywhere.
+    QRect VisibleRect() const;
+
     // Pixels of an attached image (logical coordinates); clNone when unavailable or outside.
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);

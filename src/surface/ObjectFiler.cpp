@@ -105,13 +105,33 @@ qint32 ReadSetBits(TStreamReader& reader, const TEnumType& type)
     return qint32(bits);
 }
 
+// An integer read from the stream, brought into the property's drawable range by the range's rule.
+qint32 InRange(const TPropertyInfo& info, qint32 value)
+{
+    if (!info.Range || info.Range->Contains(value))
+        return value;
+    switch (info.Range->Rule) {
+    case TRangeRule::Clamp: return info.Range->Clamped(value);
+    case TRangeRule::Setter: return value;
+    case TRangeRule::Refuse: break;
+    }
+    throw EStreamError(StreamText::InvalidValue, -1, QStringLiteral("%1 out of range").arg(info.Name));
+}
+
+// The value the writer stores: an integer is clamped into its drawable range, so that what is written
+// reads back as itself.
+TPropValue WritableValue(const TPropertyInfo& info, TPropValue value)
+{
+    if (info.Kind == TPropKind::Integer && info.Range && info.Range->Rule != TRangeRule::Setter)
+        value = info.Range->Clamped(std::get<qint32>(value));
+    return value;
+}
+
 TPropValue ReadValue(TStreamReader& reader, const TPropertyInfo& info)
 {
     switch (info.Kind) {
-    case TPropKind::Integer: {
-        const qint32 value = ReadNamedInteger(reader, info);
-        return info.Range ? std::clamp(value, info.Range->first, info.Range->second) : value;
-    }
+    case TPropKind::Integer:
+        return InRange(info, ReadNamedInteger(reader, info));
     case TPropKind::Enumeration:
     case TPropKind::Boolean:
         return ReadOrdinal(reader, *info.Enum);
@@ -144,7 +164,7 @@ void TGLabelObjectFiler::WriteObject(TStreamWriter& writer, TGGraphicControl& ob
     for (const TPropertyInfo* info : PropertyTables::PropertiesOf(*object.metaObject())) {
         if (!info->IsStored(object))
             continue;
-        const TPropValue value = info->Get(object);
+        const TPropValue value = WritableValue(*info, info->Get(object));
         if (info->IsDefault(value))
             continue;
         writer.WriteShortString(info->Name);
@@ -201,12 +221,11 @@ void TGLabelObjectFiler::ReadProperty(TStreamReader& reader, TGGraphicControl& o
     if (!info)
         throw EStreamError(StreamText::NoProperty, start);
     const qint64 valueStart = reader.Position();
-    const TPropValue value = ReadValue(reader, *info);
     try {
-        info->Set(object, value);
+        info->Set(object, ReadValue(reader, *info));
     } catch (const EStreamError& e) {
-        // A setter refuses malformed data (picture bytes, rich text) without knowing where it lay.
-        throw EStreamError(QString::fromStdString(e.what()), e.offset() >= 0 ? e.offset() : valueStart);
+        // A setter or a range refuses a value (picture bytes, rich text) without knowing where it lay.
+        throw EStreamError(QString::fromStdString(e.what()), e.offset() >= 0 ? e.offset() : valueStart, e.cause());
     }
 }
 

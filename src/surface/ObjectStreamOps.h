@@ -10,11 +10,14 @@ class TGGraphicControl;
 // "Cannot open file %s", ...); offset is the byte where reading stopped, -1 when not a read.
 class EStreamError : public std::runtime_error {
 public:
-    explicit EStreamError(const QString& message, qint64 offset = -1)
-        : std::runtime_error(message.toStdString()), m_offset(offset) {}
+    // `cause` says why a value was refused ("picture too large"); it follows the text and the offset.
+    explicit EStreamError(const QString& message, qint64 offset = -1, QString cause = {})
+        : std::runtime_error(message.toStdString()), m_offset(offset), m_cause(std::move(cause)) {}
     qint64 offset() const { return m_offset; }
+    const QString& cause() const { return m_cause; }
 private:
     qint64 m_offset;
+    QString m_cause;
 };
 
 class IObjectStreamOps {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVariant>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -86,7 +87,28 @@ void BuildLists(const QMetaObject& meta)
     r.subObjects.insert(&meta, subs);
 }
 
+// The drawable range of an integer property; colours are any 32-bit value.
+void AttachRange(const QString& className, TPropertyInfo& p)
+{
+    if (p.Kind != TPropKind::Integer || p.Range)
+        return;
+    if (p.Idents == &kColorIdents) {
+        p.Range = TDrawableRange{};
+        return;
+    }
+    p.Range = DrawableRanges::Find(className, p.Name);
+    if (!p.Range)
+        throw std::logic_error(QStringLiteral("%1.%2 has no drawable range").arg(className, p.Name).toStdString());
+}
+
 } // namespace
+
+void RefusePictureData(const QString& error)
+{
+    const bool tooLarge = error.contains(QLatin1String("too large"), Qt::CaseInsensitive);
+    throw EStreamError(StreamText::InvalidValue, -1,
+                       tooLarge ? QStringLiteral("picture too large") : QStringLiteral("damaged picture data"));
+}
 
 const TIntIdents kColorIdents{&ColorIdent, &IdentColor};
 const TIntIdents kCursorIdents{&CursorToIdent, &IdentToCursor};
@@ -147,6 +169,8 @@ void Register(const QMetaObject& meta, TPropertyTable table)
 {
     Registry& r = TheRegistry();
     const QString name = QString::fromLatin1(meta.className());
+    for (TPropertyInfo& p : table.Properties)
+        AttachRange(name, p);
     const auto it = r.classes.constFind(name);
     if (it != r.classes.cend() && it->meta != &meta)
         throw EStreamError(StreamText::ClassExists.arg(name));
@@ -204,13 +228,9 @@ void RegisterBaseProperties()
     TPropertyTableBuilder<T>(table)
         .Integer("Tag", [](const T& o) { return DynamicInt(o, "Tag"); }, [](T& o, int v) { o.setProperty("Tag", v); }, 0)
         .Integer("Left", &T::Left, &T::SetLeft)
-        .Within(-StoredRanges::kPosition, StoredRanges::kPosition)
         .Integer("Top", &T::Top, &T::SetTop)
-        .Within(-StoredRanges::kPosition, StoredRanges::kPosition)
         .Integer("Width", &T::Width, &T::SetWidth)
-        .Within(0, StoredRanges::kExtent)
         .Integer("Height", &T::Height, &T::SetHeight)
-        .Within(0, StoredRanges::kExtent)
         .Integer("Cursor", [](const T& o) { return DynamicInt(o, "Cursor"); },
                  [](T& o, int v) { o.setProperty("Cursor", v); }, 0, &kCursorIdents)
         .String("Hint", [](const T& o) { return DynamicString(o, "Hint"); },

@@ -2,6 +2,7 @@
 #pragma once
 #include "graphics/Picture.h"
 #include "platform/Canvas.h"
+#include "surface/DrawableRanges.h"
 #include "surface/ObjectStreamOps.h"
 #include "platform/Color.h"
 #include <QByteArray>
@@ -27,16 +28,6 @@ enum class TPropKind : quint8 {
     StringList,   // a defined list of strings ("Items.Strings"); left out when empty
 };
 
-// Ranges that integers read from an object stream are clamped into (pixels at the design resolution). They
-// reach far beyond anything a card of 3.5 × 2 inches uses, and keep every sum and product of the layout
-// arithmetic inside int.
-namespace StoredRanges {
-constexpr qint32 kPosition = 100000;    // Left, Top: -kPosition .. kPosition
-constexpr qint32 kExtent = 100000;      // Width, Height: 0 .. kExtent
-constexpr qint32 kFontHeight = 2000;    // Font.Height: -kFontHeight .. kFontHeight (about 1500 points)
-constexpr qint32 kPenWidth = 1000;      // Pen.Width: 0 .. kPenWidth
-constexpr qint32 kEffectDepth = 1000;   // text shadow and highlight depth: -kEffectDepth .. kEffectDepth
-} // namespace StoredRanges
 
 // Element identifiers of an enumeration (or a set's member type), by ordinal.
 struct TEnumType {
@@ -73,7 +64,7 @@ struct TPropertyInfo {
     const TEnumType* Enum = nullptr;        // Enumeration and Set
     const TIntIdents* Idents = nullptr;     // Integer with named values
     std::optional<qint32> Default;          // none: always written (ordinal types)
-    std::optional<std::pair<qint32, qint32>> Range;   // Integer: a value read from a stream is clamped into it
+    std::optional<TDrawableRange> Range;    // Integer: from the drawable ranges when the table is registered
     std::function<bool(const QObject&)> Stored;   // empty: stored
     std::function<TPropValue(const QObject&)> Get;
     std::function<void(QObject&, const TPropValue&)> Set;
@@ -98,6 +89,8 @@ struct TPropertyTable {
 namespace PropertyTables {
 // Registers the table of a class. The same class again replaces its table; a different class with a
 // name already registered throws EStreamError("A class named %s already exists").
+// Each integer property takes its range from the drawable ranges (colours are any value) unless the builder
+// gave one; one without either is a programming error (std::logic_error).
 void Register(const QMetaObject& meta, TPropertyTable table);
 bool IsRegistered(const QMetaObject& meta);
 // All stored properties of a class in writing order.
@@ -180,11 +173,11 @@ public:
         return Bind<QStringList>(Add(name, TPropKind::StringList, std::nullopt), get, set);
     }
 
-    // Clamps the last added integer into [lowest, highest] when it is read from a stream, so geometry from a
-    // file stays drawable; values inside the range are read unchanged.
-    TPropertyTableBuilder& Within(qint32 lowest, qint32 highest)
+    // The range of the last added integer, for a class outside the card objects (a test's probe); the card
+    // object classes take theirs from the drawable-range table when they are registered.
+    TPropertyTableBuilder& Within(TDrawableRange range)
     {
-        m_table.Properties.last().Range = std::pair(lowest, highest);
+        m_table.Properties.last().Range = range;
         return *this;
     }
 
@@ -241,7 +234,6 @@ void AddFontProperties(TPropertyTableBuilder<T> font, Access access)
     auto of = [access](const T& o) -> TFont& { return access(const_cast<T&>(o)); };
     font.Color("Color", [of](const T& o) { return of(o).Color(); }, [of](T& o, TColor c) { of(o).SetColor(c); })
         .Integer("Height", [of](const T& o) { return of(o).Height(); }, [of](T& o, int h) { of(o).SetHeight(h); })
-        .Within(-StoredRanges::kFontHeight, StoredRanges::kFontHeight)
         .String("Name", [of](const T& o) { return of(o).Name(); }, [of](T& o, const QString& n) { of(o).SetName(n); })
         .template Enumeration<TFontPitch>("Pitch", kFontPitchType, [of](const T& o) { return of(o).Pitch(); },
                                           [of](T& o, TFontPitch p) { of(o).SetPitch(p); }, fpDefault)
@@ -258,8 +250,7 @@ void AddPenProperties(TPropertyTableBuilder<T> pen, Access access)
                                         [of](T& o, TPenMode m) { of(o).SetMode(m); }, pmCopy)
         .template Enumeration<TPenStyle>("Style", kPenStyleType, [of](const T& o) { return of(o).Style(); },
                                          [of](T& o, TPenStyle s) { of(o).SetStyle(s); }, psSolid)
-        .Integer("Width", [of](const T& o) { return of(o).Width(); }, [of](T& o, int w) { of(o).SetWidth(w); }, 1)
-        .Within(0, StoredRanges::kPenWidth);
+        .Integer("Width", [of](const T& o) { return of(o).Width(); }, [of](T& o, int w) { of(o).SetWidth(w); }, 1);
 }
 
 template <class T, class Access>
@@ -271,6 +262,9 @@ void AddBrushProperties(TPropertyTableBuilder<T> brush, Access access)
                                            [of](T& o, TBrushStyle s) { of(o).SetStyle(s); }, bsSolid);
 }
 
+// Refuses picture data that could not be read, naming the cause after the stream's error text.
+[[noreturn]] void RefusePictureData(const QString& error);
+
 // "Data" of a picture sub-object: the graphic's class name and data; malformed data is a read error.
 template <class T, class Access>
 void AddPictureProperties(TPropertyTableBuilder<T> picture, Access access)
@@ -279,7 +273,7 @@ void AddPictureProperties(TPropertyTableBuilder<T> picture, Access access)
     picture.Binary("Data", [of](const T& o) { return of(o).SaveData(); }, [of](T& o, const QByteArray& data) {
         QString error;
         if (!of(o).LoadData(data, &error))
-            throw EStreamError(QStringLiteral("Invalid property value"));
+            RefusePictureData(error);
     });
 }
 

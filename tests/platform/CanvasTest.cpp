@@ -1,6 +1,7 @@
 // Pixel tests of TCanvas: figure edges, thick pens, corners, polygons, text cells, escapement, XOR and pattern fills.
 #include "platform/Canvas.h"
 #include <QImage>
+#include <climits>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <vector>
@@ -347,4 +348,16 @@ TEST(Canvas, KeepsThePaintersOwnTransform)
     canvas.FillRect(QRect(0, 1, 2, 2));
     painter.end();
     EXPECT_EQ(InkBox(image), QRect(2, 2, 4, 4));
+}
+
+// Height 0 is the default size; heights far beyond any card stay drawable pixel sizes (no Qt warning).
+TEST(Font, ZeroAndExtremeHeightsGiveValidPixelSizes)
+{
+    TFont font;
+    font.SetPixelsPerInch(96);
+    const std::pair<int, int> cases[] = {{0, 11}, {-1, 1}, {1, 1}, {INT_MIN, 16384}, {INT_MAX, 16384}, {-20, 20}};
+    for (const auto& [height, pixels] : cases) {
+        font.SetHeight(height);
+        EXPECT_EQ(font.ToQFont().pixelSize(), pixels) << height;
+    }
 }

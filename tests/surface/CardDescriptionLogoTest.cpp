@@ -28,7 +28,8 @@ void RegisterStandIn()
     TGClassRegistry::Instance().Register<TGImage>();
     TPropertyTable table;
     TPropertyTableBuilder<TGImage> b(table);
-    b.Integer("BorderStyle", [](const TGImage& o) { return o.border; }, [](TGImage& o, int v) { o.border = v; });
+    b.Enumeration<int>("BorderStyle", kBorderStyleType, [](const TGImage& o) { return o.border; },
+                       [](TGImage& o, int v) { o.border = v; });
     AddPictureProperties(b.SubObject("Picture"), [](TGImage& o) -> TPicture& { return o.picture; });
     PropertyTables::Register(TGImage::staticMetaObject, std::move(table));
 }

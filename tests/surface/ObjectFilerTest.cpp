@@ -56,6 +56,7 @@ void RegisterProbeTables()
     TPropertyTable table;
     TPropertyTableBuilder<T> b(table);
     b.Integer("Count", [](const T& o) { return o.Count; }, [](T& o, int v) { o.Count = v; }, 0)
+        .Within(TDrawableRange{})
         .Float("Ratio", [](const T& o) { return o.Ratio; }, [](T& o, double v) { o.Ratio = v; })
         .Enumeration<int>("Mode", kProbeModeType, [](const T& o) { return o.Mode; }, [](T& o, int v) { o.Mode = v; }, 1)
         .Set("Flags", kFontStyleType, [](const T& o) { return o.Flags; }, [](T& o, qint32 v) { o.Flags = v; }, 0)

@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace CircleTextGeometry {
 
@@ -178,9 +180,8 @@ TFont TGPCircleText::CanvasFont() const
     return font;
 }
 
-QList<CircleTextGeometry::Letter> TGPCircleText::VisibleLetters(const TFont& canvasFont) const
+QList<CircleTextGeometry::Letter> TGPCircleText::VisibleLetters(const QFontMetrics& metrics) const
 {
-    const QFontMetrics metrics(canvasFont.ToQFont());
     CircleTextGeometry::Input in;
     in.width = Width();
     in.height = Height();
@@ -192,7 +193,15 @@ QList<CircleTextGeometry::Letter> TGPCircleText::VisibleLetters(const TFont& can
     in.letters = int(m_caption.size());
     QList<CircleTextGeometry::Letter> letters = CircleTextGeometry::Letters(in);
     const QRect client(0, 0, Width(), Height());
-    letters.removeIf([&](const CircleTextGeometry::Letter& l) { return !client.contains(l.anchor); });
+    // A letter whose step from the last one placed falls below a pixel would only pile onto it: a long
+    // caption on a small arc places one letter per pixel of the arc, not millions.
+    std::optional<QPoint> last;
+    letters.removeIf([&](const CircleTextGeometry::Letter& l) {
+        if (!client.contains(l.anchor) || (last && *last == l.anchor))
+            return true;
+        last = l.anchor;
+        return false;
+    });
     return letters;
 }
 
@@ -202,21 +211,33 @@ void TGPCircleText::DrawOn(TCanvas& canvas)
     canvas.Font().Assign(font);
     DrawBox(canvas);
     canvas.Brush().SetStyle(bsClear);
-    const int cell = QFontMetrics(font.ToQFont()).height();
-    for (const CircleTextGeometry::Letter& letter : VisibleLetters(font)) {
-        const QString text(m_caption.at(letter.character));
-        const int e = m_drawLettersAngled ? letter.escapement : 0;
-        canvas.Font().SetEscapement(e);
-        // The anchor is the bottom centre of the cell; the canvas places the cell by its top-left corner,
-        // turned with the escapement about that corner.
-        const double a = e / 10.0 * std::numbers::pi / 180.0;
-        const double dx = canvas.TextWidth(text) / 2.0;
-        const double dy = cell;
-        const double ox = dx * std::cos(a) + dy * std::sin(a);
-        const double oy = -dx * std::sin(a) + dy * std::cos(a);
-        canvas.TextOut(int(std::lround(letter.anchor.x() - ox)), int(std::lround(letter.anchor.y() - oy)), text);
-    }
-    canvas.Font().SetEscapement(0);
+    // The font and its metrics are built once per paint, whatever the number of letters.
+    const QFont qfont = font.ToQFont();
+    const QFontMetrics metrics(qfont);
+    const QList<CircleTextGeometry::Letter> letters = VisibleLetters(metrics);
+    if (letters.isEmpty())
+        return;
+    canvas.DrawWithPainter([&](QPainter& painter) {
+        painter.setFont(qfont);
+        painter.setPen(ColorToQColor(font.Color()));
+        const QTransform base = painter.transform();
+        for (const CircleTextGeometry::Letter& letter : letters) {
+            const QString text(m_caption.at(letter.character));
+            const int e = m_drawLettersAngled ? letter.escapement : 0;
+            // The anchor is the bottom centre of the cell; the cell is placed by its top-left corner,
+            // turned with the escapement about that corner.
+            const double a = e / 10.0 * std::numbers::pi / 180.0;
+            const double dx = metrics.horizontalAdvance(text) / 2.0;
+            const double dy = metrics.height();
+            const double ox = dx * std::cos(a) + dy * std::sin(a);
+            const double oy = -dx * std::sin(a) + dy * std::cos(a);
+            painter.setTransform(base);
+            painter.translate(int(std::lround(letter.anchor.x() - ox)), int(std::lround(letter.anchor.y() - oy)));
+            if (e != 0)
+                painter.rotate(-e / 10.0);
+            painter.drawText(QPoint(0, metrics.ascent()), text);
+        }
+    });
 }
 
 void TGPCircleText::Paint()

@@ -1,5 +1,6 @@
 // TGPCircleText: a caption set letter by letter along an arc of the circle inscribed in the object.
 #pragma once
+#include <QFontMetrics>
 #include "objects/BoxedTextObject.h"
 #include <QList>
 #include <QPoint>
@@ -70,8 +71,13 @@ public:
 
     // Draws the object on a canvas whose origin is its top-left corner.
     void DrawOn(TCanvas& canvas);
-    // The letters drawn for the current font and box (those whose anchor lies inside the box).
-    QList<CircleTextGeometry::Letter> VisibleLetters(const TFont& canvasFont) const;
+    // The letters drawn for the current font and box: those whose anchor lies inside the box, at most one per
+    // pixel of the arc.
+    QList<CircleTextGeometry::Letter> VisibleLetters(const TFont& canvasFont) const
+    {
+        return VisibleLetters(QFontMetrics(canvasFont.ToQFont()));
+    }
+    QList<CircleTextGeometry::Letter> VisibleLetters(const QFontMetrics& metrics) const;
     // The canvas font: the object's font, its size truncated by the zoom factor.
     TFont CanvasFont() const;
 

@@ -37,7 +37,7 @@ void AddImageData(TPropertyTableBuilder<T> image)
             TBitmap bitmap;
             QString error;
             if (!bitmap.LoadData(data, &error))
-                throw EStreamError(QStringLiteral("Invalid property value"));
+                RefusePictureData(error);
             o.SetImage(bitmap);
         });
 }

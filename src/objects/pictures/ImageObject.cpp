@@ -163,7 +163,12 @@ QSize TGImage::WorkSize(QSize box)
         return box;
     // A box too large to hold as pixels (a damaged or hostile file) gets a smaller work bitmap, stretched.
     const double f = std::sqrt(double(kMaxWorkPixels) / double(pixels));
-    return QSize(std::max(1, int(box.width() * f)), std::max(1, int(box.height() * f)));
+    qint64 w = std::max(1, int(box.width() * f));
+    qint64 h = std::max(1, int(box.height() * f));
+    // A side held at one pixel leaves the cap to the other side alone (a very thin box).
+    if (w * h > kMaxWorkPixels)
+        (w > h ? w : h) = kMaxWorkPixels / std::min(w, h);
+    return QSize(int(w), int(h));
 }
 
 const QImage& TGImage::WorkBitmap() const

@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
+#include "surface/DrawableRanges.h"
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
@@ -59,8 +60,7 @@ void TGMultiLineBaseLabel::Rewrap()
     TCanvas& measure = OwnCanvas();
     measure.Font().Assign(Font());
     const int widthAtOne = int(std::nearbyint(Width() / double(ZoomFactor())));
-    m_wrapped = TextLayout::WrapLines(m_items, widthAtOne - TextLayout::kEditBoxLoss,
-                                      [&measure](const QString& s) { return measure.TextWidth(s); });
+    m_wrapped = TextLayout::WrapLines(m_items, widthAtOne - TextLayout::kEditBoxLoss, TextObjects::MeasureWith(measure));
     Invalidate();
 }
 
@@ -82,11 +82,17 @@ void TGMultiLineBaseLabel::DrawLines(TCanvas& canvas)
     PrepareFont(canvas);
     canvas.Brush().SetStyle(bsClear);
     const int h = canvas.TextHeight(QStringLiteral("XXX"));
-    int y = 0;
-    for (const QString& line : lines) {
-        const int x = TextLayout::LineX(m_alignment, Width(), canvas.TextWidth(line));
-        canvas.TextRect(QRect(0, y, Width(), h), x, y, line, TTextRectOptions{true, false});
-        y += h;
+    const auto measure = TextObjects::MeasureWith(canvas);
+    // Lines below the box, and the parts of long lines beside it, cannot show and are not drawn.
+    for (qsizetype i = 0; i < lines.size() && qint64(i) * h < Height(); ++i) {
+        const QString& line = lines[i];
+        const int y = int(i) * h;
+        const TextLayout::MeasuredText measured(line, measure);
+        const int x = TextLayout::LineX(m_alignment, Width(), measured.Width());
+        const TextLayout::TextSlice slice = measured.Slice(-x, Width() - x, h);
+        if (slice.length > 0)
+            canvas.TextRect(QRect(0, y, Width(), h), x + slice.offset, y, line.mid(slice.start, slice.length),
+                            TTextRectOptions{true, false});
     }
 }
 
@@ -99,9 +105,11 @@ void TGMultiLineBaseLabel::FitToText()
     const QStringList& lines = m_wordWrap ? m_wrapped : m_items;
     const int h = measure.TextHeight(QStringLiteral("XXX"));
     int widest = Width();
+    const auto width = TextObjects::MeasureWith(measure);
     for (const QString& line : lines)
-        widest = std::max(widest, measure.TextWidth(line));
-    SetBounds(Left(), Top(), widest, h * int(lines.size()));
+        widest = std::max(widest, TextLayout::ChunkedWidth(line, width));
+    SetBounds(Left(), Top(), std::min(widest, DrawableRanges::kExtent),
+              int(std::min<qint64>(qint64(h) * lines.size(), DrawableRanges::kExtent)));
     Invalidate();
 }
 

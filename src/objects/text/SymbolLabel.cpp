@@ -1,5 +1,6 @@
 // TGSymbolLabel: one character of a symbol font shown as a picture, its box fitted to the glyph.
 #include "objects/text/SymbolLabel.h"
+#include "surface/DrawableRanges.h"
 #include "objects/text/SymbolPicker.h"
 #include "objects/text/TextObjects.h"
 #include "objects/text/TextObjectsUi.h"
@@ -62,8 +63,9 @@ void TGSymbolLabel::Fit()
     TGBaseLabel::CheckBounds();
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
-    const QString text = DisplayText(measure.Font(), Caption());
-    const QSize fitted = TextLayout::SymbolFit(LastLayout(), measure.TextWidth(text), measure.TextHeight(text));
+    // The fitted box stays within the stored range, so that what is saved reads back unchanged.
+    const QSize fitted = TextLayout::SymbolFit(LastLayout(), CaptionWidthWith(measure, {}), measure.TextHeight({}))
+                             .boundedTo(QSize(DrawableRanges::kExtent, DrawableRanges::kExtent));
     if (fitted != QSize(Width(), Height()))
         SetBounds(Left(), Top(), fitted.width(), fitted.height());
     Panel()->PostRefit();

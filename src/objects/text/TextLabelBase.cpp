@@ -7,9 +7,11 @@
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
 #include "surface/DesignPanel.h"
+#include "surface/DrawableRanges.h"
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <climits>
 
 namespace {
 
@@ -204,19 +206,65 @@ void TGBaseLabel::LayoutPass()
     in.highlight = m_highlightOffset;
     in.alignment = m_alignment;
     in.textHeight = LabelTextHeight(measure.Font());
-    in.textWidth = measure.TextWidth(DisplayText(measure.Font(), m_caption + QLatin1Char(' ')));
+    in.textWidth = CaptionWidthWith(measure, QStringLiteral(" "));
     m_layout = TextLayout::LayoutLabel(in);
+    // A box grown to a very long caption stays within the stored range.
+    m_layout.width = std::min(m_layout.width, DrawableRanges::kExtent);
+    m_layout.height = std::min(m_layout.height, DrawableRanges::kExtent);
     if (m_layout.width != Width() || m_layout.height != Height())
         SetBounds(Left(), Top(), m_layout.width, m_layout.height);
     measure.Font().SetEscapement(0);
     m_layoutNeeded = false;
 }
 
-void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip,
-                           const QString& text)
+const QString& TGBaseLabel::DisplayedCaption(const TFont& font) const
+{
+    TextCache& c = m_textCache;
+    if (c.fontName != font.Name() || c.caption != m_caption) {
+        c.fontName = font.Name();
+        c.caption = m_caption;
+        c.display = DisplayText(font, m_caption);
+        c.measured.reset();
+    }
+    return c.display;
+}
+
+const TextLayout::MeasuredText& TGBaseLabel::MeasuredCaption(const TCanvas& canvas) const
+{
+    const QString& text = DisplayedCaption(canvas.Font());
+    const QFont font = canvas.Font().ToQFont();
+    if (!m_textCache.measured || !(m_textCache.font == font)) {
+        m_textCache.measured = TextLayout::MeasuredText(text, TextObjects::MeasureWith(canvas));
+        m_textCache.font = font;
+    }
+    return *m_textCache.measured;
+}
+
+int TGBaseLabel::CaptionWidthWith(const TCanvas& canvas, const QString& suffix) const
+{
+    if (m_caption.size() <= TextLayout::kMeasureChunk)
+        return canvas.TextWidth(DisplayText(canvas.Font(), m_caption + suffix));
+    const qint64 width = qint64(MeasuredCaption(canvas).Width()) + canvas.TextWidth(DisplayText(canvas.Font(), suffix));
+    return int(std::min<qint64>(width, INT_MAX));
+}
+
+void TGBaseLabel::DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip)
 {
     canvas.Font().SetColor(color);
-    canvas.TextRect(ToQRect(clip), origin.x(), origin.y(), text, TTextRectOptions{true, false});
+    // Only the part of a long caption that reaches the clip rectangle is drawn (and recorded for print).
+    const TextLayout::MeasuredText& text = MeasuredCaption(canvas);
+    // Only what reaches the device counts: a label far wider than the picture painted draws its visible part.
+    const QRect visible = canvas.VisibleRect().intersected(ToQRect(clip));
+    if (visible.isEmpty())
+        return;
+    const TextLayout::Box reach{visible.left(), visible.top(), visible.right() + 1, visible.bottom() + 1};
+    const auto [from, to] = TextLayout::SpanAlong(m_angle, origin, reach);
+    const TextLayout::TextSlice slice = text.Slice(from, to, LabelTextHeight(canvas.Font()));
+    if (slice.length == 0)
+        return;
+    const QPoint at = TextLayout::PointAlong(m_angle, origin, slice.offset);
+    const QString part = slice.length == text.Text().size() ? text.Text() : text.Text().mid(slice.start, slice.length);
+    canvas.TextRect(ToQRect(clip), at.x(), at.y(), part, TTextRectOptions{true, false});
 }
 
 void TGBaseLabel::DrawLabel(TCanvas& canvas)
@@ -230,12 +278,11 @@ void TGBaseLabel::DrawLabel(TCanvas& canvas)
     }
     PrepareFont(canvas, m_angle != 0);
     canvas.Brush().SetStyle(bsClear);
-    const QString text = DisplayText(canvas.Font(), m_caption);
     if (m_depthShadow > 0 && m_directionShadow != sdNone)
-        DrawCopy(canvas, m_colorShadow, m_layout.shadowOrigin, m_layout.shadowRect, text);
+        DrawCopy(canvas, m_colorShadow, m_layout.shadowOrigin, m_layout.shadowRect);
     if (m_depthHighlight > 0 && m_directionHighlight != hdNone)
-        DrawCopy(canvas, m_colorHighlight, m_layout.highlightOrigin, m_layout.highlightRect, text);
-    DrawCopy(canvas, Font().Color(), m_layout.textOrigin, m_layout.textRect, text);
+        DrawCopy(canvas, m_colorHighlight, m_layout.highlightOrigin, m_layout.highlightRect);
+    DrawCopy(canvas, Font().Color(), m_layout.textOrigin, m_layout.textRect);
     canvas.Font().SetEscapement(0);
     if (m_borderStyle == bsSingle)
         DrawBorderFrame(canvas, Width(), Height());
@@ -286,9 +333,10 @@ void TGBaseLabel::GrowToFit()
         return;
     TCanvas& measure = OwnCanvas();
     PrepareFont(measure, false);
-    const int widthPlusFive = measure.TextWidth(DisplayText(measure.Font(), m_caption + QStringLiteral("     ")));
+    const int widthPlusFive = CaptionWidthWith(measure, QStringLiteral("     "));
     const int height = measure.TextHeight(m_caption);
-    const QSize grown = TextLayout::GrowToFit(m_layout, QSize(Width(), Height()), widthPlusFive, height);
+    const QSize grown = TextLayout::GrowToFit(m_layout, QSize(Width(), Height()), widthPlusFive, height)
+                            .boundedTo(QSize(DrawableRanges::kExtent, DrawableRanges::kExtent));
     if (grown != QSize(Width(), Height()))
         SetBounds(Left(), Top(), grown.width(), grown.height());
     m_layoutNeeded = true;

@@ -1,6 +1,8 @@
 // TGBaseLabel: the single-line text object's drawing, layout, rotation, 3D effects and context-menu items.
 #pragma once
 #include "objects/text/TextLayout.h"
+#include <QFont>
+#include <optional>
 #include "surface/CardObject.h"
 #include "surface/DesignPanel.h"   // Panel() needs the complete panel type
 
@@ -99,6 +101,9 @@ protected:
     // Top-level menu item by caption, or nullptr.
     QAction* FindMenuItem(const QString& caption) const;
     void SyncTransparentItem();
+    // Width of the caption followed by `suffix` in the canvas font. A long caption is measured once (piece by
+    // piece) and kept with the font, so layouts, fits and paints do not measure it again.
+    int CaptionWidthWith(const TCanvas& canvas, const QString& suffix) const;
     // Called after a user-visible caption change (not while reading or loading).
     virtual void CaptionChanged() {}
     void RequestRepaint() { Invalidate(); }
@@ -107,7 +112,19 @@ private:
     void AlignClick(TAlignment alignment);
     void UpdateShadowOffset();
     void UpdateHighlightOffset();
-    void DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip, const QString& text);
+    void DrawCopy(TCanvas& canvas, TColor color, QPoint origin, const TextLayout::Box& clip);
+    const QString& DisplayedCaption(const TFont& font) const;
+    const TextLayout::MeasuredText& MeasuredCaption(const TCanvas& canvas) const;
+
+    // The caption as drawn in the last font (symbol fonts map it) and its measurement in the last Qt font.
+    struct TextCache {
+        QString fontName;
+        QString caption;
+        QString display;
+        QFont font;
+        std::optional<TextLayout::MeasuredText> measured;
+    };
+    mutable TextCache m_textCache;
 
     TBorderStyle m_borderStyle = bsNone;
     QAction* m_borderItem = nullptr;

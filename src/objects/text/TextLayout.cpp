@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <array>
+#include <utility>
 
 namespace TextLayout {
 
@@ -188,6 +189,120 @@ QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool
     else if (bold)
         style = QStringLiteral("Bold ");
     return name + QStringLiteral(", ") + QString::number(points) + QStringLiteral("pt ") + style;
+}
+
+namespace {
+
+// End of the piece starting at `start`: kMeasureChunk characters, never splitting a surrogate pair.
+qsizetype ChunkEnd(const QString& text, qsizetype start)
+{
+    qsizetype end = std::min(text.size(), start + kMeasureChunk);
+    if (end < text.size() && text.at(end - 1).isHighSurrogate())
+        ++end;
+    return end;
+}
+
+// More characters than this per pixel of a span cannot show side by side (runs of zero-width marks).
+constexpr qsizetype kCharsPerPixel = 4;
+
+} // namespace
+
+int ChunkedWidth(const QString& text, const MeasureWidth& width)
+{
+    qint64 total = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = ChunkEnd(text, start);
+        total += width(text.mid(start, end - start));
+        start = end;
+    }
+    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+}
+
+MeasuredText::MeasuredText(QString text, MeasureWidth width) : m_text(std::move(text)), m_width(std::move(width))
+{
+    m_before.append(0);
+    for (qsizetype start = 0; start < m_text.size();) {
+        const qsizetype end = ChunkEnd(m_text, start);
+        m_before.append(m_before.last() + m_width(m_text.mid(start, end - start)));
+        m_ends.append(end);
+        start = end;
+    }
+}
+
+int MeasuredText::Width() const { return int(std::clamp<qint64>(m_before.last(), INT_MIN, INT_MAX)); }
+
+std::pair<qsizetype, qint64> MeasuredText::CharsUpTo(qsizetype piece, qint64 advance, bool reach) const
+{
+    if (advance <= 0 && (reach || advance < 0))
+        return {0, 0};
+    // Halving the piece: each step measures only the half it goes on from, so a search measures about
+    // the piece's length once (glyphs of very large fonts are slow to load).
+    const qsizetype start = PieceStart(piece);
+    qsizetype lo = start;
+    qsizetype hi = m_ends[piece];
+    qint64 before = 0;   // advance of [start, lo)
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const qint64 w = m_width(m_text.mid(lo, mid - lo));
+        if (reach ? before + w < advance : before + w <= advance) {
+            lo = mid;
+            before += w;
+        } else {
+            hi = mid;
+        }
+    }
+    if (!reach)
+        return {lo - start, before};
+    return {hi - start, 0};
+}
+
+TextSlice MeasuredText::Slice(int from, int to, int overhang) const
+{
+    if (m_text.size() <= kMeasureChunk)
+        return {0, m_text.size(), 0};
+    const qint64 lo = qint64(from) - overhang;
+    const qint64 hi = qint64(to) + overhang;
+    const qsizetype pieces = m_ends.size();
+    // The first piece that ends past lo, and the piece in which hi is reached.
+    qsizetype first = std::upper_bound(m_before.begin() + 1, m_before.end(), lo) - (m_before.begin() + 1);
+    if (first >= pieces || hi < 0)
+        return {m_text.size(), 0, 0};
+    qsizetype last = std::lower_bound(m_before.begin() + 1, m_before.end(), hi) - (m_before.begin() + 1);
+    last = std::min(last, pieces - 1);
+    TextSlice slice;
+    auto [skipped, skippedAdvance] = CharsUpTo(first, lo - m_before[first], false);
+    if (skipped > 0 && m_text.at(PieceStart(first) + skipped).isLowSurrogate()) {
+        --skipped;
+        skippedAdvance = m_width(m_text.mid(PieceStart(first), skipped));
+    }
+    slice.start = PieceStart(first) + skipped;
+    slice.offset = int(std::clamp<qint64>(m_before[first] + skippedAdvance, INT_MIN, INT_MAX));
+    qsizetype end = PieceStart(last) + CharsUpTo(last, hi - m_before[last], true).first;
+    if (end < m_text.size() && m_text.at(end).isLowSurrogate())
+        ++end;
+    const qsizetype limit = kCharsPerPixel * (hi - lo + 1) + kMeasureChunk;
+    slice.length = std::clamp<qsizetype>(end - slice.start, 0, limit);
+    return slice;
+}
+
+std::pair<int, int> SpanAlong(int angle, QPoint origin, const Box& clip)
+{
+    switch (angle) {
+    case 90: return {origin.y() - clip.Bottom, origin.y() - clip.Top};
+    case 180: return {origin.x() - clip.Right, origin.x() - clip.Left};
+    case 270: return {clip.Top - origin.y(), clip.Bottom - origin.y()};
+    default: return {clip.Left - origin.x(), clip.Right - origin.x()};
+    }
+}
+
+QPoint PointAlong(int angle, QPoint origin, int distance)
+{
+    switch (angle) {
+    case 90: return origin - QPoint(0, distance);
+    case 180: return origin - QPoint(distance, 0);
+    case 270: return origin + QPoint(0, distance);
+    default: return origin + QPoint(distance, 0);
+    }
 }
 
 namespace {

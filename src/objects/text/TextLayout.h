@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace TextLayout {
 
@@ -75,12 +76,60 @@ int SymbolGridColumns(int points);
 // Caption of the symbol selector's font button.
 QString SymbolFontButtonCaption(const QString& name, int points, bool bold, bool italic);
 
+// ---- Long texts ----
+
+using MeasureWidth = std::function<int(const QString&)>;
+
+// Texts are measured in pieces of this many characters: a text up to this length is measured whole.
+constexpr qsizetype kMeasureChunk = 1024;
+
+// Width of a text, measured piece by piece (so a caption of a million characters never goes to the font
+// engine in one piece); the sum of the pieces, which for a text up to kMeasureChunk is its width.
+int ChunkedWidth(const QString& text, const MeasureWidth& width);
+
+// The part of a text that is drawn: `length` characters from `start`, `offset` pixels along from the origin.
+struct TextSlice {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    int offset = 0;
+};
+
+// A text measured once, piece by piece, so that its width and the part of it that can show are found
+// without measuring it again.
+class MeasuredText {
+public:
+    MeasuredText() = default;
+    MeasuredText(QString text, MeasureWidth width);
+    const QString& Text() const { return m_text; }
+    // The sum of the pieces' widths, held within int.
+    int Width() const;
+    // The part drawn from the origin that can reach the span [from, to] (pixels along the writing direction
+    // from the origin), widened by `overhang` on each side for glyphs that lean out of their cells. A text up
+    // to kMeasureChunk characters is kept whole; the ends of a longer one are found to the character, and
+    // it never keeps more characters than a few per pixel of the span.
+    TextSlice Slice(int from, int to, int overhang) const;
+
+private:
+    qsizetype PieceStart(qsizetype piece) const { return piece == 0 ? 0 : m_ends[piece - 1]; }
+    // The most characters at the start of a piece whose advance stays at most `advance`, with that advance;
+    // with `reach`, the fewest whose advance reaches it (and no advance).
+    std::pair<qsizetype, qint64> CharsUpTo(qsizetype piece, qint64 advance, bool reach) const;
+
+    QString m_text;
+    MeasureWidth m_width;
+    QList<qsizetype> m_ends;     // end of each piece
+    QList<qint64> m_before;      // advance before each piece, and the whole width last
+};
+
+// The span [from, to] of a clip rectangle along the writing direction of a label drawn at `origin` and
+// turned by `angle` (0, 90, 180, 270), and the point `distance` pixels along that direction.
+std::pair<int, int> SpanAlong(int angle, QPoint origin, const Box& clip);
+QPoint PointAlong(int angle, QPoint origin, int distance);
+
 // ---- Multi-line text ----
 
 // Width a single-line bordered edit box loses to its frame (2 pixels a side) and inner margins (2 a side).
 constexpr int kEditBoxLoss = 8;
-
-using MeasureWidth = std::function<int(const QString&)>;
 
 // Breaks the lines into display lines no wider than `availableWidth`: at spaces where possible, inside a
 // word only when the word alone is too wide. Each entry of `items` starts a new display line. Every word

@@ -10,7 +10,10 @@
 #include "surface/ClassRegistry.h"
 #include "surface/CardPanel.h"
 #include "platform/Fonts.h"
+#include "objects/text/TextLayout.h"
+#include <QFontMetrics>
 #include <QHash>
+#include <memory>
 
 namespace TextObjects {
 
@@ -107,6 +110,17 @@ std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel)
     if (!card)
         return std::nullopt;
     return card->PersonalInformation();
+}
+
+std::function<int(const QString&)> MeasureWith(const TCanvas& canvas)
+{
+    auto metrics = std::make_shared<QFontMetrics>(canvas.Font().ToQFont());
+    return [metrics](const QString& text) { return metrics->horizontalAdvance(text); };
+}
+
+int CaptionWidth(const TCanvas& canvas, const QString& text)
+{
+    return TextLayout::ChunkedWidth(text, MeasureWith(canvas));
 }
 
 QString SymbolDisplayText(const QString& fontName, const QString& caption)

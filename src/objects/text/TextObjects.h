@@ -25,6 +25,11 @@ std::optional<QStringList> PersonalInfoOf(const TGBasePanel* panel);
 
 // The string drawn for a caption in the named font: in a symbol font every code 32..255 shows that
 // font's glyph for the code; other fonts draw the caption as it is.
+// Widths measured in a canvas's current font, with one set of metrics for every call.
+std::function<int(const QString&)> MeasureWith(const TCanvas& canvas);
+// Width of a caption in a canvas's current font, measured piece by piece (long captions stay cheap).
+int CaptionWidth(const TCanvas& canvas, const QString& text);
+
 QString SymbolDisplayText(const QString& fontName, const QString& caption);
 
 // Captions are read and written in Windows-1252, so a symbol's code and its caption character convert

@@ -17,9 +17,7 @@ void RegisterLabel()
     TPropertyTableBuilder<T> b(table);
     b.Enumeration<TAlignment>("Alignment", kAlignmentType, &T::Alignment, &T::SetAlignment, taLeftJustify)
         .Integer("DepthHighlight", &T::DepthHighlight, &T::SetDepthHighlight, 0)
-        .Within(-StoredRanges::kEffectDepth, StoredRanges::kEffectDepth)
         .Integer("DepthShadow", &T::DepthShadow, &T::SetDepthShadow, 0)
-        .Within(-StoredRanges::kEffectDepth, StoredRanges::kEffectDepth)
         .Enumeration<THighlightDirection>("DirectionHighlight", kHighlightDirectionType, &T::DirectionHighlight,
                                           &T::SetDirectionHighlight, hdUpLeft)
         .Enumeration<TShadowDirection>("DirectionShadow", kShadowDirectionType, &T::DirectionShadow,

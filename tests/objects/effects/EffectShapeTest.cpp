@@ -3,6 +3,7 @@
 #include "objects/CardObjects.h"
 #include "objects/effects/EffectShape.h"
 #include "objects/effects/EffectShapeDialog.h"
+#include "objects/ObjectPreview.h"
 #include "objects/effects/TexturePicker.h"
 #include "objects/text/TextObjectsUi.h"
 #include "platform/Screen.h"

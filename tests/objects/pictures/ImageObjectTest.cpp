@@ -279,6 +279,12 @@ TEST_F(ImageObjectTest, PaintingEmptyFramedAndMirrored)
     EXPECT_LE(qint64(huge.width()) * huge.height(), TGImage::kMaxWorkPixels);
     EXPECT_NEAR(double(huge.width()) / huge.height(), 2.0, 0.01);
     EXPECT_EQ(TGImage::WorkSize(QSize(300, 200)), QSize(300, 200));
+    // A very thin box: the side held at one pixel leaves the cap to the other.
+    for (const QSize thin : {QSize(67108864, 1), QSize(1, 67108864), QSize(100000000, 2)}) {
+        const QSize work = TGImage::WorkSize(thin);
+        EXPECT_LE(qint64(work.width()) * work.height(), TGImage::kMaxWorkPixels) << thin.width();
+        EXPECT_GE(std::min(work.width(), work.height()), 1);
+    }
 }
 
 TEST_F(ImageObjectTest, PrintingBitmapMetafileAndEmpty)

@@ -242,3 +242,50 @@ TEST(TextLayoutMultiLine, LineXByAlignment)
     EXPECT_EQ(LineX(AlignRight, 190, 51), 138);
     EXPECT_EQ(LineX(AlignCenter, 190, 51), 95 - 25 + 1);
 }
+
+// Every character 10 pixels wide: slices can be checked by hand.
+TEST(TextLayoutLongText, SliceKeepsWhatReachesTheSpanToTheCharacter)
+{
+    const MeasureWidth tenEach = [](const QString& s) { return int(s.size()) * 10; };
+    const QString shortText(kMeasureChunk, QLatin1Char('a'));
+    const MeasuredText whole(shortText, tenEach);
+    EXPECT_EQ(whole.Width(), int(kMeasureChunk) * 10);
+    EXPECT_EQ(whole.Slice(50, 60, 0).length, kMeasureChunk);   // a short text is drawn whole
+
+    const QString text(1 << 20, QLatin1Char('a'));
+    const MeasuredText measured(text, tenEach);
+    EXPECT_EQ(measured.Width(), (1 << 20) * 10);
+    struct Case { int from, to, overhang; qsizetype start, length; int offset; };
+    const Case cases[] = {
+        {0, 300, 0, 0, 30, 0},                       // the start of a left-aligned caption
+        {0, 300, 20, 0, 32, 0},                      // widened by the overhang
+        {5000000, 5000300, 0, 500000, 30, 5000000},  // the middle (right or centre alignment)
+        {10485700, 10486000, 0, 1048570, 6, 10485700},  // the end of the text
+        {20000000, 20000300, 0, 1 << 20, 0, 0},      // wholly past the end
+        {-500, -100, 0, 1 << 20, 0, 0},              // wholly before the origin
+    };
+    for (const Case& c : cases) {
+        const TextSlice slice = measured.Slice(c.from, c.to, c.overhang);
+        EXPECT_EQ(slice.length, c.length) << c.from;
+        if (c.length > 0) {
+            EXPECT_EQ(slice.start, c.start) << c.from;
+            EXPECT_EQ(slice.offset, c.offset) << c.from;
+        }
+    }
+    // Zero-width characters never make the drawn part larger than a few per pixel of the span.
+    const MeasuredText marks(text, [](const QString&) { return 0; });
+    EXPECT_LE(marks.Slice(0, 100, 0).length, 4 * 101 + kMeasureChunk);
+}
+
+TEST(TextLayoutLongText, SpanAndPointAlongEachQuarterTurn)
+{
+    const Box clip{10, 20, 110, 40};
+    EXPECT_EQ(SpanAlong(0, QPoint(-90, 20), clip), std::make_pair(100, 200));
+    EXPECT_EQ(SpanAlong(180, QPoint(110, 40), clip), std::make_pair(0, 100));
+    EXPECT_EQ(SpanAlong(90, QPoint(10, 40), clip), std::make_pair(0, 20));
+    EXPECT_EQ(SpanAlong(270, QPoint(110, 20), clip), std::make_pair(0, 20));
+    EXPECT_EQ(PointAlong(0, QPoint(5, 5), 10), QPoint(15, 5));
+    EXPECT_EQ(PointAlong(90, QPoint(5, 5), 10), QPoint(5, -5));
+    EXPECT_EQ(PointAlong(180, QPoint(5, 5), 10), QPoint(-5, 5));
+    EXPECT_EQ(PointAlong(270, QPoint(5, 5), 10), QPoint(5, 15));
+}
