@@ -2,6 +2,7 @@
 #include "document/CardPicture.h"
 #include "window/ExportOptionsDialog.h"
 #include "window/MainWindow.h"
+#include "window/PanelAtZoomOne.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
@@ -30,22 +31,6 @@ enum { kBitmap, kJpeg, kPng };
 
 const PictureKind& Kind(int kind) { return kKinds[kind]; }
 
-// Sets the card panel to zoom 1 for the command's lifetime and restores the zoom it found.
-class ZoomOneScope {
-public:
-    explicit ZoomOneScope(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
-    {
-        m_panel.SetZoom(1.0f);
-    }
-    ~ZoomOneScope() { m_panel.SetZoom(m_zoom); }
-    ZoomOneScope(const ZoomOneScope&) = delete;
-    ZoomOneScope& operator=(const ZoomOneScope&) = delete;
-
-private:
-    TGBusinessCardPanel32& m_panel;
-    float m_zoom;
-};
-
 // The command shared by the menu items: the options, zoom 1, the save dialog, the picture and a brief
 // confirmation in the status bar.
 void SaveAsPicture(TMainScreen& window, int kind)
@@ -60,7 +45,7 @@ void SaveAsPicture(TMainScreen& window, int kind)
     window.ExportResolution = options.Resolution();
     window.ExportBorder = options.Border();
 
-    ZoomOneScope zoom(*window.BusinessCardPanel);
+    TPanelAtZoomOne zoom(*window.BusinessCardPanel);
     QApplication::processEvents();
     FileDialogOptions file;
     file.title = QString::fromLatin1(Kind(kind).title);
