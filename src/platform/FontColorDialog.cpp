@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +32,19 @@ QIcon Swatch(TColor color)
     return QIcon(pixmap);
 }
 
+// The installed family of that name, found whatever its letter case or foundry, so that the chooser
+// shows it selected; the name itself when none is installed.
+QString InstalledFamily(const QString& name)
+{
+    for (const QString& family : QFontDatabase::families())
+        if (Fonts::WithoutFoundry(family).compare(name, Qt::CaseInsensitive) == 0)
+            return family;
+    return name;
+}
+
 QFont ToQFont(const FontChoice& choice)
 {
-    QFont font(choice.name, choice.size);
+    QFont font(InstalledFamily(choice.name), choice.size);
     font.setBold(choice.bold);
     font.setItalic(choice.italic);
     font.setUnderline(choice.underline);
@@ -70,6 +81,8 @@ FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
     if (auto* families = m_font->findChild<QListView*>())
         families->setItemDelegate(new FamilyNameDelegate(families));
     layout->addWidget(m_font);
+    m_initialName = initial.name;
+    m_shownFamily = Fonts::WithoutFoundry(m_font->currentFont().family());
 
     auto* colorRow = new QHBoxLayout;
     auto* colorLabel = new QLabel(QStringLiteral("&Color:"), this);
@@ -99,6 +112,10 @@ FontChoice FontColorDialog::Choice() const
     const QFont font = m_font->currentFont();
     FontChoice choice;
     choice.name = Fonts::WithoutFoundry(font.family());
+    // The face was left as shown (only the size or style changed): the object keeps its own font name,
+    // also when the chooser showed a stand-in because that font is not installed.
+    if (choice.name == m_shownFamily && !m_initialName.isEmpty())
+        choice.name = m_initialName;
     choice.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
     choice.bold = font.bold();
     choice.italic = font.italic();

@@ -20,4 +20,6 @@ public:
 private:
     QFontDialog* m_font = nullptr;
     QComboBox* m_color = nullptr;
+    QString m_initialName;     // the font the object has, installed or not
+    QString m_shownFamily;     // the family the chooser showed for it at first
 };

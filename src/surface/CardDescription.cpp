@@ -194,7 +194,7 @@ TGGraphicControl* Create(TGBusinessCardPanel32& panel, const QString& className,
     object->SetParentPanel(&panel);
     object->SetBounds(box.x(), box.y(), box.width(), box.height());
     object->Loaded();
-    panel.PlaceObject(object, TRect{box.x(), box.y(), box.x() + box.width(), box.y() + box.height()});
+    panel.PlaceObject(object, TRect{box.x(), box.y(), box.x() + box.width(), box.y() + box.height()}, true);
     return object;
 }
 

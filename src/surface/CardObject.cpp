@@ -145,11 +145,45 @@ void TGGraphicControl::SetZoomFactor(float newFactor)
         m_zoomMemory = false;
     }
     const float f = newFactor / current;
+    const bool wasSelfLayout = std::exchange(m_selfLayout, true);
     SetBounds(RoundHalfEven(float(base.left()) * f), RoundHalfEven(float(base.top()) * f),
               RoundHalfEven(float(base.width()) * f), RoundHalfEven(float(base.height()) * f));
     m_zoomFactor = newFactor;
     CheckBounds();
+    m_selfLayout = wasSelfLayout;
     m_zoomedBounds = QRect(Left(), Top(), Width(), Height());
+    m_changedSinceZoom = false;
+}
+
+void TGGraphicControl::PaintKeepingStoredBounds()
+{
+    const bool keep = m_zoomMemory && m_zoomFactor != 1.0f && !m_changedSinceZoom && BoundsRect() == m_zoomedBounds;
+    const bool wasSelfLayout = std::exchange(m_selfLayout, true);
+    ScopeExit done([&] { m_selfLayout = wasSelfLayout; });
+    Paint();
+    if (keep)
+        m_zoomedBounds = BoundsRect();
+}
+
+QRect TGGraphicControl::StoredBounds() const
+{
+    const float current = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
+    const QRect base(Left(), Top(), Width(), Height());
+    if (current == 1.0f)
+        return base;
+    if (m_zoomMemory && base == m_zoomedBounds)
+        return m_unzoomedBounds;
+    const float f = 1.0f / current;
+    return QRect(RoundHalfEven(float(base.left()) * f), RoundHalfEven(float(base.top()) * f),
+                 RoundHalfEven(float(base.width()) * f), RoundHalfEven(float(base.height()) * f));
+}
+
+void TGGraphicControl::AdoptStoredGeometry(float panelZoom)
+{
+    m_zoomFactor = 1.0f;
+    m_zoomMemory = false;
+    SetZoomFactor(panelZoom);
+    m_changedSinceZoom = false;
 }
 
 void TGGraphicControl::MouseLeave()
@@ -179,6 +213,8 @@ void TGGraphicControl::Paint() { DrawSelectionGrips(); }
 
 void TGGraphicControl::NotifyChange()
 {
+    if (!m_selfLayout)
+        m_changedSinceZoom = true;
     TGBasePanel* panel = Panel();
     if (panel && !panel->Printing())
         panel->DesignChanged();

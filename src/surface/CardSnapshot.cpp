@@ -3,69 +3,116 @@
 #include "surface/DesignPanel.h"
 #include "surface/ObjectFiler.h"
 #include "surface/SelectionFrame.h"
+#include <QHash>
 
 namespace CardSnapshot {
 
-TCardSnapshot Take(TGBasePanel& panel, TChunkStore& store, const QByteArray& cardState)
-{
-    TCardSnapshot snapshot;
-    snapshot.objects = store.Split(TGLabelObjectFiler::WriteObjects(panel.Objects()));
-    for (const TGGraphicControl* object : panel.Objects())
-        snapshot.names.append(object->Name());
-    for (const TGGraphicControl* object : panel.Handle()->Selection())
-        snapshot.selected.append(object->Name());
-    snapshot.zoom = panel.ZoomFactor();
-    snapshot.cardState = cardState;
-    return snapshot;
-}
-
 namespace {
 
-// Objects read from a stream get fresh names; the snapshot's names come back (the old objects are gone,
-// so they are free), and the objects move from the snapshot's zoom to the panel's.
-void Settle(TGBasePanel& panel, const QList<TGGraphicControl*>& objects, const TCardSnapshot& snapshot)
+constexpr char kListBegin = 0x01;
+constexpr char kListEnd = 0x00;
+
+// One object's root record: its stream without the list's begin and end bytes.
+QByteArray Record(TGGraphicControl& object)
 {
-    panel.WireAllObjects();
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        TGGraphicControl* object = objects[i];
-        if (i < snapshot.names.size())
-            object->SetName(snapshot.names[i]);
-        object->StoreZoomFactor(snapshot.zoom);
-        object->SetZoomFactor(panel.ZoomFactor());
+    const QByteArray one = TGLabelObjectFiler::WriteObjects({&object});
+    return one.mid(1, one.size() - 2);
+}
+
+QList<QByteArray> Records(const TCardSnapshot& snapshot)
+{
+    const QByteArray stream = TChunkStore::Join(snapshot.objects);
+    QList<QByteArray> records;
+    qsizetype start = 1;
+    for (const qsizetype end : snapshot.recordEnds) {
+        records.append(stream.mid(start, end - start));
+        start = end;
     }
-    for (TGGraphicControl* object : objects)
-        if (snapshot.selected.contains(object->Name()))
-            panel.Handle()->SelectObject(object);
+    return records;
 }
 
 // The card's objects go at once: nothing of theirs is running (undo is not an object's command), and a
 // thousand deferred deletions would each search the queue of posted events.
-void DeleteAll(TGBasePanel& panel)
+void Delete(TGBasePanel& panel, TGGraphicControl* object)
 {
-    panel.Handle()->ClearSelection();
-    const QList<TGGraphicControl*> objects = panel.Objects();
-    for (TGGraphicControl* object : objects) {
-        object->SetParentPanel(nullptr);
-        delete object;
-    }
+    panel.Handle()->DeselectObject(object);
+    object->SetParentPanel(nullptr);
+    delete object;
 }
 
 } // namespace
 
+TCardSnapshot Take(TGBasePanel& panel, TChunkStore& store, const QByteArray& cardState)
+{
+    TCardSnapshot snapshot;
+    QByteArray stream(1, kListBegin);
+    for (TGGraphicControl* object : panel.Objects()) {
+        stream += Record(*object);
+        snapshot.recordEnds.append(stream.size());
+        snapshot.names.append(object->Name());
+    }
+    stream += kListEnd;
+    snapshot.objects = store.Split(stream);
+    for (const TGGraphicControl* object : panel.Handle()->Selection())
+        snapshot.selected.append(object->Name());
+    snapshot.cardState = cardState;
+    return snapshot;
+}
+
 void Restore(TGBasePanel& panel, const TCardSnapshot& snapshot)
 {
-    DeleteAll(panel);
-    TGLabelObjectFiler filer(panel.ObjectOwner());
+    panel.Handle()->ClearSelection();
+    const QList<QByteArray> records = Records(snapshot);
+    // An object whose name and bytes are those of a record stays; the rest of the panel goes.
+    QHash<QString, TGGraphicControl*> present;
+    for (TGGraphicControl* object : panel.Objects())
+        present.insert(object->Name(), object);
+    QList<TGGraphicControl*> order(records.size(), nullptr);
+    QByteArray missing(1, kListBegin);
+    QList<qsizetype> missingAt;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        TGGraphicControl* object = present.value(snapshot.names.value(i));
+        if (object && Record(*object) == records[i]) {
+            order[i] = object;
+            present.remove(object->Name());
+        } else {
+            missing += records[i];
+            missingAt.append(i);
+        }
+    }
+    for (TGGraphicControl* object : std::as_const(present))
+        Delete(panel, object);
+    missing += kListEnd;
+
     QList<TGGraphicControl*> read;
-    try {
-        read = filer.ReadObjects(TChunkStore::Join(snapshot.objects), &panel);
-    } catch (const EStreamError&) {
-        Settle(panel, panel.Objects(), snapshot);
+    const auto settle = [&] {
+        for (qsizetype k = 0; k < read.size() && k < missingAt.size(); ++k) {
+            order[missingAt[k]] = read[k];
+            read[k]->SetName(snapshot.names.value(missingAt[k]));   // free: its holder is gone
+        }
+        panel.WireAllObjects();
+        for (TGGraphicControl* object : std::as_const(order))
+            if (object)
+                panel.BringToFront(object);
+        for (TGGraphicControl* object : std::as_const(order))
+            if (object && snapshot.selected.contains(object->Name()))
+                panel.Handle()->SelectObject(object);
         panel.update();
+    };
+    TGLabelObjectFiler filer(panel.ObjectOwner());
+    try {
+        if (!missingAt.isEmpty())
+            read = filer.ReadObjects(missing, &panel);
+    } catch (const EStreamError&) {
+        // The objects read before the damaged record stay, completed and wired like any other.
+        const QList<TGGraphicControl*>& all = panel.Objects();
+        for (TGGraphicControl* object : all)
+            if (!order.contains(object))
+                read.append(object);
+        settle();
         throw;
     }
-    Settle(panel, read, snapshot);
-    panel.update();
+    settle();
 }
 
 } // namespace CardSnapshot

@@ -132,6 +132,12 @@ void TGBasePanel::SetZoom(float x)
     m_zooming = false;
 }
 
+void TGBasePanel::SetUnzoomedSize(const QSize& atZoomOne)
+{
+    const float zoom = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
+    resize(RoundHalfEven(float(atZoomOne.width()) * zoom), RoundHalfEven(float(atZoomOne.height()) * zoom));
+}
+
 // ---- Objects and z-order ----
 
 QObject* TGBasePanel::ObjectOwner() { return parent() ? parent() : this; }
@@ -199,13 +205,8 @@ void TGBasePanel::SaveToFile(const QString& fileName)
     IObjectStreamOps* stream = ObjectStream::Get();
     if (!stream)
         return;
-    // Stored coordinates are those at zoom 1; the user's zoom comes back whatever happens.
-    struct ZoomBack {
-        TGBasePanel& panel;
-        float zoom;
-        ~ZoomBack() { panel.SetZoom(zoom); }
-    } zoomBack{*this, m_zoomFactor};
-    SetZoom(1.0f);
+    // The stream holds every object's bounds at zoom 1 (StoredBounds), so the card is written as it is,
+    // without zooming it to 1 and back.
     stream->SaveAll(*this, fileName);
 }
 
@@ -266,7 +267,7 @@ void TGBasePanel::ClearColorPicture()
 
 void TGBasePanel::CreateObject(const TRect& r) { Q_UNUSED(r); }
 
-void TGBasePanel::PlaceObject(TGGraphicControl* object, const TRect& r)
+void TGBasePanel::PlaceObject(TGGraphicControl* object, const TRect& r, bool stored)
 {
     if (!object)
         return;
@@ -282,7 +283,10 @@ void TGBasePanel::PlaceObject(TGGraphicControl* object, const TRect& r)
     if (object->Height() < 15)
         object->SetHeight(15);
     WireObject(object);
-    object->StoreZoomFactor(m_zoomFactor);
+    if (stored)
+        object->AdoptStoredGeometry(m_zoomFactor);
+    else
+        object->StoreZoomFactor(m_zoomFactor);
     object->Show();
     DesignChanged();
     QCoreApplication::processEvents();
@@ -311,10 +315,8 @@ void TGBasePanel::WireObject(TGGraphicControl* object)
 
 void TGBasePanel::WireAllObjects()
 {
-    for (TGGraphicControl* object : m_objects) {
+    for (TGGraphicControl* object : m_objects)
         WireObject(object);
-        object->StoreZoomFactor(m_zoomFactor);
-    }
 }
 
 void TGBasePanel::DesignChanged()

@@ -57,6 +57,9 @@ public:
     // The last drag that drew an object, from where it started to where it ended (its direction counts).
     QPoint LastDrag() const { return m_lastDrag; }
     void SetZoom(float x);
+    // Sizes the panel for a card of `atZoomOne` pixels at the current zoom, as SetZoom would scale it,
+    // without touching the objects.
+    void SetUnzoomedSize(const QSize& atZoomOne);
     bool Zooming() const { return m_zooming; }
     bool Previewing() const { return m_previewing; }
     void SetPreviewing(bool previewing) { m_previewing = previewing; }
@@ -89,7 +92,9 @@ public:
 
     // Creating objects in drawing mode.
     virtual void CreateObject(const TRect& r);
-    void PlaceObject(TGGraphicControl* object, const TRect& r);
+    // r is in pixels of the panel as shown (a drawn rectangle), or with `stored` in pixels at zoom 1 (a card
+    // description), which the object then takes at the panel's zoom.
+    void PlaceObject(TGGraphicControl* object, const TRect& r, bool stored = false);
     QString UniqueName(const QString& prefix);
     void WireObject(TGGraphicControl* object);
     void WireAllObjects();

@@ -103,7 +103,7 @@ void TGBasePanel::PaintObjects(QPainter& painter, TCanvas& panelCanvas, const QR
         canvas.ResetClip();
         canvas.Font().Assign(object->Font());
         try {
-            object->Paint();
+            object->PaintKeepingStoredBounds();
         } catch (const std::exception& e) {
             // One object failing to draw must not keep the rest of the card from showing.
             qWarning("%s could not be drawn: %s", qPrintable(object->Name()), e.what());

@@ -282,6 +282,10 @@ void TGLabelObjectFiler::Complete(const QList<TGGraphicControl*>& objects)
     for (TGGraphicControl* object : objects) {
         object->SetState(csLoading, false);
         object->Loaded();
+        // The stream holds bounds at zoom 1: this is the one place where objects read onto a panel (open,
+        // paste, clone, undo) take the panel's zoom, once they are whole.
+        if (TGBasePanel* panel = object->Panel())
+            object->AdoptStoredGeometry(panel->ZoomFactor());
     }
 }
 

@@ -227,10 +227,12 @@ void RegisterBaseProperties()
     TPropertyTable table;
     TPropertyTableBuilder<T>(table)
         .Integer("Tag", [](const T& o) { return DynamicInt(o, "Tag"); }, [](T& o, int v) { o.setProperty("Tag", v); }, 0)
-        .Integer("Left", &T::Left, &T::SetLeft)
-        .Integer("Top", &T::Top, &T::SetTop)
-        .Integer("Width", &T::Width, &T::SetWidth)
-        .Integer("Height", &T::Height, &T::SetHeight)
+        // The stream holds the bounds at zoom 1 whatever the zoom on screen; objects read onto a panel are
+        // brought to its zoom by the reader.
+        .Integer("Left", [](const T& o) { return o.StoredBounds().left(); }, &T::SetLeft)
+        .Integer("Top", [](const T& o) { return o.StoredBounds().top(); }, &T::SetTop)
+        .Integer("Width", [](const T& o) { return o.StoredBounds().width(); }, &T::SetWidth)
+        .Integer("Height", [](const T& o) { return o.StoredBounds().height(); }, &T::SetHeight)
         .Integer("Cursor", [](const T& o) { return DynamicInt(o, "Cursor"); },
                  [](T& o, int v) { o.setProperty("Cursor", v); }, 0, &kCursorIdents)
         .String("Hint", [](const T& o) { return DynamicString(o, "Hint"); },

@@ -82,7 +82,7 @@ void TChunkStore::Prune()
 
 bool TCardSnapshot::SameContent(const TCardSnapshot& other) const
 {
-    if (cardState != other.cardState || objects.size() != other.objects.size() || zoom != other.zoom)
+    if (cardState != other.cardState || objects.size() != other.objects.size())
         return false;
     // Equal chunks are the same shared pointer: the store hands out one chunk for equal bytes.
     for (size_t i = 0; i < objects.size(); ++i)

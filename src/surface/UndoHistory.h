@@ -28,16 +28,17 @@ private:
     int m_internsSincePrune = 0;
 };
 
-// Everything that describes the card at one moment: the objects' stream (at the zoom it was taken at),
-// their names (reading a stream renames objects), the selection by name and the card-level state that
-// the stream does not hold (background art, layout, orientation), packed by the window.
+// Everything that describes the card at one moment: the objects' stream (bounds at zoom 1, as saved, so
+// the zoom on screen never makes a difference), where each object's record ends in it, their names
+// (reading a stream renames objects), the selection by name and the card-level state that the stream does
+// not hold (background art, layout, orientation), packed by the window.
 struct TCardSnapshot {
     std::vector<TChunkStore::Chunk> objects;
+    QList<qsizetype> recordEnds;   // offset in the stream after each object's record
     QStringList names;
     QStringList selected;
-    float zoom = 1.0f;
     QByteArray cardState;
-    quint64 id = 0;        // the same id means the same card, whatever the zoom it was taken at
+    quint64 id = 0;        // the same id means the same card
 
     // Same card content (objects and card state); ids, selection and names are not compared.
     bool SameContent(const TCardSnapshot& other) const;
@@ -72,6 +73,8 @@ public:
     const TCardSnapshot& Redo();
 
     void MarkSaved() { m_savedId = m_current.id; }
+    // No state of the history is the saved one (a card made from a template was never saved).
+    void MarkUnsaved() { m_savedId = 0; }
     bool AtSavedState() const { return m_current.id == m_savedId; }
 
     static constexpr int kDefaultLimit = 200;

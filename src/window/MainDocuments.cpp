@@ -121,8 +121,10 @@ void TMainScreen::Open1Click()
         OpenBCFile(*chosen);
 }
 
-void TMainScreen::OpenBCFile(const QString& path)
+void TMainScreen::OpenBCFile(const QString& requestedPath)
 {
+    // A copy: the caller may pass CurrentFileName itself (Revert), which is cleared below.
+    const QString path = requestedPath;
     Loading = true;
     BusinessCardPanel->ClearAll();
     BusinessCardPanel->Handle()->ClearSelection();
@@ -253,12 +255,8 @@ bool TMainScreen::CheckSaveNeeded()
 
 void TMainScreen::SetCardSizeFromInches()
 {
-    const float zoom = BusinessCardPanel->ZoomFactor();
-    if (zoom != 1.0f)
-        BusinessCardPanel->SetZoom(1.0f);
-    BusinessCardPanel->resize(CardPanelSize(Layout, BusinessCardPanel->VerticalCard(), Screen::PixelsPerInch()));
-    if (zoom != 1.0f)
-        BusinessCardPanel->SetZoom(zoom);
+    // Only the card's size: the objects keep their place and size at the zoom they are shown at.
+    BusinessCardPanel->SetUnzoomedSize(CardPanelSize(Layout, BusinessCardPanel->VerticalCard(), Screen::PixelsPerInch()));
     ResizeCardHost();
     BusinessCardPanel->update();
 }

@@ -190,7 +190,7 @@ void TMainScreen::ApplyZoom(float factor)
         m_undo->Rebase();
     // The panel's size follows from the card's size at zoom 1, so steps up and down never drift.
     const QSize card = CardPanelSize(Layout, BusinessCardPanel->VerticalCard(), Screen::PixelsPerInch());
-    BusinessCardPanel->resize(int(std::lround(card.width() * double(factor))), int(std::lround(card.height() * double(factor))));
+    BusinessCardPanel->SetUnzoomedSize(card);
     ResizeCardHost();
     Loading = wasLoading;
     m_zoomCaption->setText(ZoomCaptionText());

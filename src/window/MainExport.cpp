@@ -5,6 +5,7 @@
 #include "window/ExportOptionsDialog.h"
 #include "window/PrintShopDialog.h"
 #include "window/MainWindow.h"
+#include "window/PanelAtZoomOne.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -41,14 +43,13 @@ const PictureKind& Kind(int kind) { return kKinds[kind]; }
 // changes is left without them.
 class ZoomOneScope {
 public:
-    explicit ZoomOneScope(TMainScreen& window)
-        : m_window(window), m_zoom(window.BusinessCardPanel->ZoomFactor()), m_changed(window.ChangesMade)
+    explicit ZoomOneScope(TMainScreen& window) : m_window(window), m_changed(window.ChangesMade)
     {
-        m_window.BusinessCardPanel->SetZoom(1.0f);
+        m_atOne.emplace(*window.BusinessCardPanel);
     }
     ~ZoomOneScope()
     {
-        m_window.BusinessCardPanel->SetZoom(m_zoom);
+        m_atOne.reset();
         if (!m_changed && m_window.ChangesMade)
             m_window.SetChangesMade(false);
     }
@@ -57,8 +58,8 @@ public:
 
 private:
     TMainScreen& m_window;
-    float m_zoom;
     bool m_changed;
+    std::optional<TPanelAtZoomOne> m_atOne;   // the card the user saw stays on screen meanwhile
 };
 
 // The save dialog of an export kind, at zoom 1; nothing when the user cancels.

@@ -1,5 +1,6 @@
 // TMainScreen's "Print Merge..." command: one card per record of a CSV or vCard file, to the printer or a PDF file.
 #include "window/MainWindow.h"
+#include "window/PanelAtZoomOne.h"
 #include "window/MergeDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
@@ -36,9 +37,7 @@ void TMainScreen::mnuPrintMergeClick()
 {
     if (m_printJobRunning)
         return;
-    const float zoom = BusinessCardPanel->ZoomFactor();
-    BusinessCardPanel->SetZoom(1.0f);
-    const auto restoreZoom = qScopeGuard([this, zoom] { BusinessCardPanel->SetZoom(zoom); });
+    const TPanelAtZoomOne zoomOne(*BusinessCardPanel);
     BusinessCardPanel->SetPreviewing(false);
 
     SheetJobSettings base;

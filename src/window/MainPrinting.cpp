@@ -1,5 +1,6 @@
 // TMainScreen's sheet printing commands: print, print to PDF, preview, outline test page, printer setup and fine tuning.
 #include "window/MainWindow.h"
+#include "window/PanelAtZoomOne.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "printing/PreviewWindow.h"
@@ -18,27 +19,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <exception>
-
-namespace {
-
-// The panel prints at zoom 1; its zoom is restored however the job ends.
-class PanelAtZoomOne {
-public:
-    explicit PanelAtZoomOne(TGBusinessCardPanel32& panel) : m_panel(panel), m_zoom(panel.ZoomFactor())
-    {
-        m_panel.SetZoom(1.0f);
-        QApplication::processEvents();
-    }
-    ~PanelAtZoomOne() { m_panel.SetZoom(m_zoom); }
-    PanelAtZoomOne(const PanelAtZoomOne&) = delete;
-    PanelAtZoomOne& operator=(const PanelAtZoomOne&) = delete;
-
-private:
-    TGBusinessCardPanel32& m_panel;
-    float m_zoom;
-};
-
-} // namespace
+#include <memory>
 
 TReportPrinter& TMainScreen::ReportPrinter()
 {
@@ -214,7 +195,7 @@ void TMainScreen::DoPrint()
         return;
     m_printJobRunning = true;
     const auto done = qScopeGuard([this] { m_printJobRunning = false; });
-    PanelAtZoomOne zoom(*BusinessCardPanel);
+    auto zoom = std::make_unique<TPanelAtZoomOne>(*BusinessCardPanel);
 
     SheetJobSettings settings;
     settings.Layout = Layout;
@@ -244,6 +225,7 @@ void TMainScreen::DoPrint()
         RunDialog(status);
         aborted = status.Aborted() || !status.JobFinished() || status.Failed();
     }
+    zoom.reset();   // the job is done: the card is back at its zoom behind the preview
     LastJobFinished = !aborted;
     if (PrintToPrinter || aborted)
         return;

@@ -44,8 +44,10 @@ void TMainScreen::NewFromTemplate1Click()
     }
     Layout.UsePortrait = BusinessCardPanel->VerticalCard();
     SetCardOrientation(Layout.UsePortrait);
-    SetChangesMade(true);
     Loading = false;
+    // The template's card is where undo starts; it counts as changed until it is saved.
+    ResetUndo(false);
+    SetChangesMade(true);
     Setbuttons();
 }
 

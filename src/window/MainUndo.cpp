@@ -20,7 +20,7 @@ void TMainScreen::SetUpUndo()
     TUndoController::Hooks hooks;
     hooks.cardState = [this] { return PackCardState(); };
     hooks.restoreCardState = [this](const QByteArray& state) { RestoreCardState(state); };
-    hooks.setChanged = [this](bool changed) { SetChangesMade(changed); };
+    hooks.setChanged = [this](bool changed) { ShowChangesMade(changed); };
     hooks.busy = [this] { return Loading; };
     m_undo = new TUndoController(*BusinessCardPanel, std::move(hooks), this);
     AddUndoToEditMenu();
@@ -30,11 +30,11 @@ void TMainScreen::SetUpUndo()
     m_undo->WatchMenu(BusinessCardPanel->ContextMenu());
 }
 
-// New, Open and Revert start a new history.
-void TMainScreen::ResetUndo()
+// New, Open and Revert start a new history; a card from a template starts one that was never saved.
+void TMainScreen::ResetUndo(bool saved)
 {
     if (m_undo)
-        m_undo->Reset();
+        m_undo->Reset(saved);
 }
 
 void TMainScreen::AddUndoToEditMenu()

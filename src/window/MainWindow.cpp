@@ -45,6 +45,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Kestrion");
 constexpr int kMaxCardPositions = 22;
+constexpr int kHandOverRetryMs = 100;   // a handed-over card waits this long for an open dialog to close
 
 // Rounds to the nearest integer, ties to even.
 int RoundEven(double v) { return int(std::nearbyint(v)); }
@@ -164,12 +165,18 @@ void TMainScreen::SelectAllLabels()
 
 void TMainScreen::SetChangesMade(bool value)
 {
-    ChangesMade = value;
-    // A change becomes an undo step once the command is done; an unchanged card is the saved one.
+    // A change becomes an undo step once the command is done, and the history then says whether the card
+    // differs from the saved one; an unchanged card is the saved one.
     if (m_undo && value)
         m_undo->ScheduleCommit();
     else if (m_undo)
         m_undo->MarkSaved();
+    ShowChangesMade(value);
+}
+
+void TMainScreen::ShowChangesMade(bool value)
+{
+    ChangesMade = value;
     m_cancelButton->setVisible(value);
     m_saveButton->setVisible(value);
     m_bottomBar->setVisible(value);   // no empty band above the status bar while there is nothing to save
@@ -412,8 +419,17 @@ void TMainScreen::ActivateFromOtherInstance(const QString& file)
     activateWindow();
     if (file.isEmpty() || !m_activatedOnce)
         return;
+    // A dialog of the running window is open: the card opens once it is closed, not under it.
+    if (QApplication::activeModalWidget() || Loading) {
+        QTimer::singleShot(kHandOverRetryMs, this, [this, file] { ActivateFromOtherInstance(file); });
+        return;
+    }
     if (!IsDocumentPath(file)) {
         Dialogs::Information(QStringLiteral("Must be a QLF (Kestrion) file"), this);
+        return;
+    }
+    if (!QFileInfo::exists(file)) {
+        Dialogs::Information(file + QStringLiteral(" no longer exists"), this);
         return;
     }
     if (CheckSaveNeeded())

@@ -64,6 +64,7 @@ public:
     void FormActivate();
     bool FirstActivationDone() const { return !Loading && m_activatedOnce; }
 
+    // The card changed (an undo step follows once the command is done) or was saved.
     void SetChangesMade(bool value);
     void Setbuttons();
     void SelectAllLabels();
@@ -287,7 +288,9 @@ private:
     void AddUndoToToolBar();
     QByteArray PackCardState() const;
     void RestoreCardState(const QByteArray& state);
-    void ResetUndo();
+    void ResetUndo(bool saved = true);
+    // The changed flag and what shows it (bottom bar, caption), without touching the undo history.
+    void ShowChangesMade(bool value);
     void BuildStatusBar();
     void BuildEditCommands(QMenu* edit);
     void BuildZoomShortcuts();

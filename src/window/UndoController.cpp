@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMenu>
 #include <QStyle>
 #include <QTimer>
@@ -25,6 +26,7 @@ QString CommandName(QString text)
 }
 
 constexpr int kModalRetryMs = 100;
+constexpr int kMaxSettleSide = 8192;   // the off-screen paint that settles layouts is never larger
 
 // The desktop theme's icon, or the style's own where the desktop has no icon theme.
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
@@ -63,8 +65,23 @@ TUndoController::~TUndoController()
         qApp->removeEventFilter(this);
 }
 
+// Some objects finish their layout when they are first painted (effect lettering fits its height to its
+// text): the card is painted once off screen first, so that a snapshot holds the card as it will stay and
+// that layout never shows up later as a change of its own.
+void TUndoController::SettleLayout()
+{
+    if (m_panel.PaintingSuspended() || m_panel.Objects().isEmpty())
+        return;
+    const bool wasRestoring = std::exchange(m_restoring, true);
+    QImage scratch(m_panel.size().boundedTo(QSize(kMaxSettleSide, kMaxSettleSide)), QImage::Format_RGB32);
+    if (!scratch.isNull())
+        m_panel.render(&scratch);
+    m_restoring = wasRestoring;
+}
+
 TCardSnapshot TUndoController::Take()
 {
+    SettleLayout();
     return CardSnapshot::Take(m_panel, m_history.Store(), m_hooks.cardState ? m_hooks.cardState() : QByteArray());
 }
 
@@ -78,11 +95,13 @@ void TUndoController::RememberBounds()
     }
 }
 
-void TUndoController::Reset()
+void TUndoController::Reset(bool saved)
 {
     m_pendingLabel.clear();
     m_arrowKeys = false;
     m_history.Reset(Take());
+    if (!saved)
+        m_history.MarkUnsaved();
     RememberBounds();
     Refresh();
 }
@@ -180,10 +199,10 @@ void TUndoController::CommitNow(const QString& label)
     const QString mergeKey = name == QStringLiteral("Nudge") ? after.selected.join(u'\n') : QString();
     m_pendingLabel.clear();
     m_arrowKeys = false;
-    if (m_history.Commit(std::move(after), name, mergeKey)) {
+    if (m_history.Commit(std::move(after), name, mergeKey))
         RememberBounds();
-        Refresh();
-    }
+    // Also without a step: a command that changed nothing leaves the card as saved (or not) as it was.
+    Refresh();
 }
 
 void TUndoController::Restore(const TCardSnapshot& snapshot)
@@ -196,9 +215,9 @@ void TUndoController::Restore(const TCardSnapshot& snapshot)
     } catch (const EStreamError& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Undo"), m_panel.window());
     }
-    m_restoring = false;
-    // Objects restored at another zoom were rescaled: the history holds them as they are now.
+    // The history holds the card as it is now (laid out again after reading), without a step.
     m_history.Rebase(Take());
+    m_restoring = false;
     RememberBounds();
     Refresh();
 }

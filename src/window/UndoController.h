@@ -29,8 +29,9 @@ public:
     QAction* RedoAction() const { return m_redoAction; }
     TUndoHistory& History() { return m_history; }
 
-    // The card as it is now starts a new history and counts as saved (New, Open, Revert).
-    void Reset();
+    // The card as it is now starts a new history and counts as saved (New, Open, Revert) or, with
+    // saved false, as never saved (New from template).
+    void Reset(bool saved = true);
     // The card as it is now was saved.
     void MarkSaved();
     // The card changed: the step is taken once the current event is done, or when the mouse button
@@ -52,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SettleLayout();
     TCardSnapshot Take();
     void Restore(const TCardSnapshot& snapshot);
     QString NameOfChange(const TCardSnapshot& after) const;

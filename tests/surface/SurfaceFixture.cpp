@@ -40,6 +40,7 @@ TestBox* FakeStream::Make(TGBasePanel& panel, const QRect& bounds, const QString
     box->SetParentPanel(&panel);
     box->SetState(csReading, false);
     box->Loaded();
+    box->AdoptStoredGeometry(panel.ZoomFactor());   // as the real reader does: stored bounds are at zoom 1
     return box;
 }
 
@@ -47,7 +48,7 @@ void FakeStream::SaveAll(TGBasePanel& panel, const QString& fileName)
 {
     savedAll.clear();
     for (TGGraphicControl* o : panel.Objects())
-        savedAll << o->BoundsRect();
+        savedAll << o->StoredBounds();
     Write(fileName, savedAll);
 }
 
@@ -62,11 +63,11 @@ void FakeStream::SaveSelection(TGBasePanel& panel, const QString& fileName)
 {
     QList<QRect> rects;
     for (TGGraphicControl* o : panel.Handle()->Selection())
-        rects << o->BoundsRect();
+        rects << o->StoredBounds();
     Write(fileName, rects);
 }
 
-void FakeStream::SaveObject(TGGraphicControl& object, const QString& fileName) { Write(fileName, {object.BoundsRect()}); }
+void FakeStream::SaveObject(TGGraphicControl& object, const QString& fileName) { Write(fileName, {object.StoredBounds()}); }
 
 void FakeStream::Paste(TGBasePanel& panel, const QString& fileName)
 {

@@ -107,10 +107,8 @@ TEST(UndoHistory, KeepsAtMostTheLimitAndKnowsTheSavedState)
     EXPECT_FALSE(h.AtSavedState());
     h.Redo();
     EXPECT_TRUE(h.AtSavedState());
-    // A zoom takes the card again without a step and without leaving the saved state.
-    TCardSnapshot zoomed = Card(h, "4 at 150 %");
-    zoomed.zoom = 1.5f;
-    h.Rebase(zoomed);
+    // Taking the card again (after an undo re-laid it out) makes no step and keeps the saved state.
+    h.Rebase(Card(h, "4 laid out again"));
     EXPECT_TRUE(h.AtSavedState());
     EXPECT_EQ(h.UndoCount(), 3);
 }

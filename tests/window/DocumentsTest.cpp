@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "support/TestSupport.h"
 #include "surface/ClassRegistry.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -405,4 +406,38 @@ TEST_F(MainScreenTest, CardWithAnEmptySymbolCaptionOpens)
     ASSERT_EQ(window->BusinessCardPanel->ObjectCount(), 1);
     EXPECT_EQ(window->CurrentFileName, path);
     EXPECT_GE(window->BusinessCardPanel->Objects().first()->Width(), 1);
+}
+
+// "Cancel all changes" on a saved card brings back the saved card under its name, not an empty untitled one.
+TEST_F(MainScreenTest, CancelAllChangesRevertsToTheSavedCard)
+{
+    TMainScreen& w = Start();
+    AddRectangle(w);
+    const QString path = Saved(QStringLiteral("Kept.QLF"));
+    w.SaveBCFile(path);
+    w.OpenBCFile(path);
+    w.SaveBCFile(Home(QStringLiteral("Opened.QLF")));
+    const QByteArray saved = testsupport::readFile(Home(QStringLiteral("Opened.QLF")));
+    w.BusinessCardPanel->Objects().at(0)->SetLeft(90);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.ChangesMade);
+    dialogs->Answer(true);
+    w.CancelbuttonClick();
+    EXPECT_EQ(w.CurrentFileName, path);
+    EXPECT_FALSE(w.ChangesMade);
+    EXPECT_EQ(w.RecentFiles->Items().value(0), path);
+    w.SaveBCFile(Home(QStringLiteral("Again.QLF")));
+    EXPECT_EQ(testsupport::readFile(Home(QStringLiteral("Again.QLF"))), saved);
+    EXPECT_EQ(dialogs->Count(ScriptedDialogs::Kind::Information), 0);
+}
+
+// A card handed over by a later start that does not exist is reported; the open card stays.
+TEST_F(MainScreenTest, HandOverOfAMissingCardSaysSoAndKeepsTheCard)
+{
+    TMainScreen& w = Start();
+    AddRectangle(w);
+    w.ActivateFromOtherInstance(Saved(QStringLiteral("Gone.QLF")));
+    EXPECT_EQ(dialogs->Texts(ScriptedDialogs::Kind::Information),
+              QStringList{Saved(QStringLiteral("Gone.QLF")) + QStringLiteral(" no longer exists")});
+    EXPECT_EQ(w.BusinessCardPanel->Objects().size(), 1);
 }

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "window/ChangeAllFontsDialog.h"
 #include "window/UndoController.h"
+#include "objects/text/TextObjectsUi.h"
 #include "surface/ClassRegistry.h"
 #include "surface/ObjectFiler.h"
 #include "surface/SelectionFrame.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -251,4 +253,62 @@ TEST_F(UndoTest, AHundredStepsOfACardWithALargePictureShareItsBytes)
                 held += c->size();
     EXPECT_GT(total, 100 * qint64(photo.size()));
     EXPECT_LT(held, 2 * qint64(photo.size()));
+}
+
+// Drawn with its tool at the window's zoom, effect lettering is one "Add" step however often it is painted
+// afterwards; Select All, Delete, Undo give its bytes back and Redo deletes it again.
+TEST_F(UndoTest, EffectLetteringIsOneStepAndDeleteUndoRedoKeepItsBytes)
+{
+    startZoom = 1.5f;
+    StartWithShapes();
+    TextObjectsUi::SetDialogRunner([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    const auto restoreRunner = qScopeGuard([] { TextObjectsUi::SetDialogRunner({}); });
+    window->SelectTool(psSuperText);
+    Panel().CreateObject(TRect{30, 90, 150, 130});
+    Settle();
+    for (int paint = 0; paint < 3; ++paint) {
+        Panel().grab();
+        Settle();
+    }
+    ASSERT_EQ(Undo().History().UndoCount(), 1);
+    EXPECT_EQ(Undo().History().UndoLabel(), QStringLiteral("Add"));
+    EXPECT_EQ(Undo().UndoAction()->shortcuts().value(0), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Undo().RedoAction()->shortcuts().value(0), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    const QByteArray card = Stream();
+    Panel().SelectAllClick();
+    Panel().DeleteSelection();
+    Settle();
+    ASSERT_EQ(Stream(), QByteArray("\x01\x00", 2));
+    Undo().UndoAction()->trigger();
+    Settle();
+    Panel().grab();
+    Settle();
+    EXPECT_EQ(Stream(), card);
+    EXPECT_TRUE(Undo().History().CanRedo());
+    EXPECT_EQ(Undo().History().UndoLabel(), QStringLiteral("Add"));
+    Undo().RedoAction()->trigger();
+    Settle();
+    EXPECT_EQ(Stream(), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(Undo().History().UndoLabel(), QStringLiteral("Delete"));
+}
+
+// Undo puts back only what changed: the other objects stay the very same objects.
+TEST_F(UndoTest, UndoRestoresOnlyTheObjectsThatChanged)
+{
+    StartWithShapes();
+    TGGraphicControl* untouched = Object(0);
+    Object(1)->SetLeft(120);
+    Settle();
+    window->BackgroundFileName = QStringLiteral("/nowhere/Art.bmp");
+    window->SetChangesMade(true);
+    Settle();
+    Undo().Undo();
+    Undo().Undo();
+    Settle();
+    EXPECT_EQ(Object(0), untouched);
+    EXPECT_EQ(Object(1)->Left(), 100);
 }

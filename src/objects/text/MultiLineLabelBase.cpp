@@ -170,8 +170,9 @@ void TGMultiLineBaseLabel::FontClick()
     if (!chosen)
         return;
     ApplyFontChoice(Font(), *chosen);
-    if (m_wordWrap)
-        Rewrap();
+    // The box grows (or shrinks) to the lines in the new font, so that no line is cut.
+    FitToText();
+    NotifyChange();
 }
 
 void TGMultiLineBaseLabel::AlignClick(TAlignment alignment)
