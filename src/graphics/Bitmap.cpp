@@ -2,6 +2,40 @@
 #include "graphics/Bitmap.h"
 #include "graphics/BmpFile.h"
 #include "graphics/ByteIO.h"
+#include <QPainter>
+
+namespace {
+
+QRgb OnWhite(QRgb c)
+{
+    const int a = qAlpha(c);
+    const auto blend = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+    return qRgb(blend(qRed(c)), blend(qGreen(c)), blend(qBlue(c)));
+}
+
+} // namespace
+
+QImage TBitmap::Opaque(const QImage& image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return image;
+    if (image.format() == QImage::Format_Indexed8 || image.depth() < 8) {
+        QImage flat = image;   // a palette picture keeps its palette, its colours made opaque
+        QList<QRgb> table = flat.colorTable();
+        for (QRgb& c : table)
+            c = OnWhite(c);
+        flat.setColorTable(table);
+        return flat;
+    }
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.setDotsPerMeterX(image.dotsPerMeterX());
+    flat.setDotsPerMeterY(image.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
 
 TBitmap::TBitmap(const QImage& image)
 {
@@ -22,22 +56,20 @@ QByteArray TBitmap::SaveData() const
 
 bool TBitmap::LoadData(const QByteArray& data, QString* error)
 {
-    if (data.size() < 4) {
+    const quint32 length = data.size() >= 4 ? ByteIO::U32(data, 0) : 0;
+    if (data.size() < 4 || length > quint32(data.size() - 4)) {
         if (error)
-            *error = QStringLiteral("Bitmap data is truncated");
+            *error = StoredPictureRefusal(QString());
         return false;
     }
-    const quint32 length = ByteIO::U32(data, 0);
-    if (length > quint32(data.size() - 4)) {
-        if (error)
-            *error = QStringLiteral("Bitmap data is truncated: %1 bytes announced, %2 present")
-                         .arg(length).arg(data.size() - 4);
-        return false;
-    }
-    if (length == 0)
+    QString detail;
+    if (length == 0) {
         Clear();
-    else if (!LoadFromBmp(data.mid(4, length), error))
+    } else if (!LoadFromBmp(data.mid(4, length), &detail)) {
+        if (error)
+            *error = StoredPictureRefusal(detail);
         return false;
+    }
     m_data = data;
     return true;
 }
@@ -47,7 +79,7 @@ bool TBitmap::LoadFromBmp(const QByteArray& file, QString* error)
     QImage image;
     if (!BmpFile::Read(file, &image, error))
         return false;
-    m_image = image;
+    m_image = Opaque(image);
     m_bmp = file;
     m_data.clear();
     m_modified = false;
@@ -63,7 +95,7 @@ QByteArray TBitmap::SaveToBmp() const
 
 void TBitmap::SetImage(const QImage& image)
 {
-    m_image = image;
+    m_image = Opaque(image);
     m_bmp.clear();
     m_data.clear();
     m_modified = true;

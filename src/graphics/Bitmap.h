@@ -16,6 +16,10 @@ public:
     QByteArray SaveData() const override;
     bool LoadData(const QByteArray& data, QString* error) override;
 
+    // Pictures are opaque: a bitmap's pixels are flattened onto white once, when it is read or set (a 32-bit
+    // BMP with alpha, a transparent PNG), so screen, mirrored copies and print all show the same colours.
+    static QImage Opaque(const QImage& image);
+
     // Reads a complete BMP file (palette pictures stay indexed); the bytes are kept for writing back.
     bool LoadFromBmp(const QByteArray& file, QString* error);
     // The BMP file: the original bytes while unchanged, else written from the image.

@@ -565,7 +565,9 @@ bool EmfInterpreter::bitmapRecord(std::uint32_t type)
         const QImage image = dib(u32(offsetof(U_EMRBITBLT, offBmiSrc)), u32(offsetof(U_EMRBITBLT, cbBmiSrc)),
                                  u32(offsetof(U_EMRBITBLT, offBitsSrc)), u32(offsetof(U_EMRBITBLT, cbBitsSrc)),
                                  u32(offsetof(U_EMRBITBLT, iUsageSrc)));
-        const QSizeF sourceSize = type == U_EMR_STRETCHBLT ? size(offsetof(U_EMRSTRETCHBLT, cSrc)) : dest.size();
+        // A bit-block copy takes a block of the destination's size; a negative destination extent mirrors it.
+        const QSizeF sourceSize = type == U_EMR_STRETCHBLT ? size(offsetof(U_EMRSTRETCHBLT, cSrc))
+                                                           : QSizeF(std::abs(dest.width()), std::abs(dest.height()));
         m_canvas.drawImage(dest, image, QRectF(point(offsetof(U_EMRBITBLT, Src)), sourceSize), rop);
         break;
     }
@@ -581,7 +583,8 @@ bool EmfInterpreter::bitmapRecord(std::uint32_t type)
     case U_EMR_SETDIBITSTODEVICE: {
         const QSizeF extent = size(offsetof(U_EMRSETDIBITSTODEVICE, cSrc));
         const QRectF dest(point(offsetof(U_EMRSETDIBITSTODEVICE, Dest)), extent);
-        const QRectF source(point(offsetof(U_EMRSETDIBITSTODEVICE, Src)), extent);
+        const QRectF source(point(offsetof(U_EMRSETDIBITSTODEVICE, Src)),
+                            QSizeF(std::abs(extent.width()), std::abs(extent.height())));
         const QImage image = dib(u32(offsetof(U_EMRSETDIBITSTODEVICE, offBmiSrc)),
                                  u32(offsetof(U_EMRSETDIBITSTODEVICE, cbBmiSrc)),
                                  u32(offsetof(U_EMRSETDIBITSTODEVICE, offBitsSrc)),

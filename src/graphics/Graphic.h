@@ -9,6 +9,11 @@
 
 class QPainter;
 
+// The cause a stored picture's data is refused with, for the object stream's error message: "picture too
+// large" when the reader's own text (detail) says the picture is over the size limits, else "damaged picture
+// data".
+QString StoredPictureRefusal(const QString& detail);
+
 class TGraphic {
 public:
     virtual ~TGraphic() = default;

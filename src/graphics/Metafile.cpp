@@ -69,17 +69,31 @@ bool TMetafile::LoadData(const QByteArray& data, QString* error)
     const quint32 length = data.size() >= 4 ? ByteIO::U32(data, 0) : 0;
     if (length < 4 || length > quint32(data.size()))
         return Fail(error, QStringLiteral("Metafile data is truncated"));
-    if (!LoadFromBytes(data.mid(4, length - 4), error))
+    const QByteArray file = data.mid(4, length - 4);
+    if (!LoadFromBytes(file, error))
         return false;
-    m_data = data;
+    // Data that held a plain Windows metafile is written back with the placeable header it was given.
+    if (m_bytes.size() == file.size())
+        m_data = data;
     return true;
 }
 
-bool TMetafile::LoadFromBytes(const QByteArray& file, QString* error)
+bool TMetafile::LoadFromBytes(const QByteArray& read, QString* error)
 {
-    const bool enhanced = EmfPlayer::IsEnhanced(file);
-    if (!enhanced && !WmfPlayer::IsPlaceable(file) && !IsPlainWmf(file))
+    const bool enhanced = EmfPlayer::IsEnhanced(read);
+    if (!enhanced && !WmfPlayer::IsPlaceable(read) && !IsPlainWmf(read))
         return Fail(error, QStringLiteral("Not a Windows or enhanced metafile"));
+    // Stored pictures hold an enhanced or a placeable metafile: a plain one gets its placeable header here.
+    std::optional<QByteArray> placeable;
+    if (!enhanced && !WmfPlayer::IsPlaceable(read)) {
+        QString damage;
+        if (!WmfPlayer::Check(read, &damage))
+            return Fail(error, QStringLiteral("Damaged metafile: %1").arg(damage));
+        placeable = WmfPlayer::WithPlaceableHeader(read);
+        if (!placeable)
+            return Fail(error, QStringLiteral("Metafile has no usable size"));
+    }
+    const QByteArray& file = placeable ? *placeable : read;
     // A damaged or cut-off record list is refused rather than drawn in part.
     QString damage;
     if (!(enhanced ? EmfPlayer::Check(file, &damage) : WmfPlayer::Check(file, &damage)))
@@ -91,8 +105,10 @@ bool TMetafile::LoadFromBytes(const QByteArray& file, QString* error)
     const double scale = Screen::PixelsPerInch() / 96.0;
     const double width = std::nearbyint(natural->width() * scale);
     const double height = std::nearbyint(natural->height() * scale);
-    if (width < 1 || height < 1 || width * height > double(kMaxPixels))
+    if (width < 1 || height < 1)
         return Fail(error, QStringLiteral("Metafile has no usable size"));
+    if (width * height > double(kMaxPixels))
+        return Fail(error, QStringLiteral("Metafile picture too large (%1 x %2)").arg(width).arg(height));
     m_bytes = file;
     m_data.clear();
     m_enhanced = enhanced;

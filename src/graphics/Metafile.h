@@ -21,7 +21,8 @@ public:
     bool LoadData(const QByteArray& data, QString* error) override;
 
     // Reads a metafile file: an enhanced metafile, or a Windows metafile with or without the placeable
-    // header (files from other programs; stored pictures carry the placeable header).
+    // header. A file without one is kept with the placeable header its window and mapping mode give, so that
+    // stored pictures always hold an enhanced or a placeable metafile.
     bool LoadFromBytes(const QByteArray& file, QString* error);
 
     const QByteArray& Bytes() const { return m_bytes; }

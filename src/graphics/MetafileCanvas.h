@@ -2,12 +2,14 @@
 #pragma once
 #include "MetafileState.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 namespace metafile {
 
@@ -20,6 +22,17 @@ struct CanvasSetup {
     bool fixedViewport = false; // WMF: the viewport is the whole frame; MM_TEXT behaves as anisotropic
     QRectF initialWindow;       // WMF: window origin and extent before any record sets them
 };
+
+// The part of a bit-block record's source that lies on its bitmap: its own copy, mirrored as the record's
+// extents ask, the rectangle it fills (logical units) and the record's whole destination box.
+struct SourcePiece {
+    QImage image;
+    QRectF target;
+    QRectF box;
+};
+// Nothing when dest has no area or the source lies off the bitmap. Source edges are widened to whole
+// pixels and the target widened with them; a source without area stands for the whole bitmap.
+std::optional<SourcePiece> CutSourcePiece(const QRectF& dest, const QImage& image, const QRectF& source);
 
 // Point types of PolyDraw.
 enum PointType : std::uint8_t { PtCloseFigure = 0x01, PtLineTo = 0x02, PtBezierTo = 0x04, PtMoveTo = 0x06 };
@@ -75,6 +88,9 @@ public:
                  const QRectF* rect);
 
     // Raster records.
+    // The part of source (bitmap pixels) on the bitmap is copied into an image of its own and drawn whole, so
+    // the painter's scaler is never handed a source rectangle it could read past; a negative extent of dest
+    // or source mirrors the bitmap along that axis.
     void drawImage(const QRectF& dest, const QImage& image, const QRectF& source, std::uint32_t rop);
     void patBlt(const QRectF& box, std::uint32_t rop);
     void alphaBlend(const QRectF& dest, const QImage& image, const QRectF& source, int constantAlpha);
@@ -113,6 +129,7 @@ private:
     bool preparePainter();
     QPen makePen(double scale) const;
     QBrush makeBrush(const LogBrush& brush) const;
+    void drawSourcePiece(const SourcePiece& piece);
     void applyRop2();
     void applyRop3(std::uint32_t rop);
     void applyClip();

@@ -157,31 +157,125 @@ void MetafileCanvas::textOut(QPointF reference, const QString& original, const Q
 
 // ---- raster records ----
 
+std::optional<SourcePiece> CutSourcePiece(const QRectF& dest, const QImage& image, const QRectF& source)
+{
+    if (image.isNull() || !std::isfinite(dest.width()) || !std::isfinite(dest.height()) || dest.width() == 0
+        || dest.height() == 0)
+        return std::nullopt;
+    QRectF wanted = source.normalized();
+    if (!(wanted.width() > 0 && wanted.height() > 0))
+        wanted = QRectF(image.rect());   // a record without a source extent copies the whole bitmap
+    const auto edge = [](double value, double (*round)(double), int limit) {
+        return int(std::clamp(round(value), 0.0, double(limit)));
+    };
+    const int left = edge(wanted.left(), std::floor, image.width());
+    const int right = edge(wanted.right(), std::ceil, image.width());
+    const int top = edge(wanted.top(), std::floor, image.height());
+    const int bottom = edge(wanted.bottom(), std::ceil, image.height());
+    if (left >= right || top >= bottom)
+        return std::nullopt;   // the source lies off the bitmap
+    const bool flipX = (dest.width() < 0) != (source.width() < 0);
+    const bool flipY = (dest.height() < 0) != (source.height() < 0);
+    const QRectF box = dest.normalized();
+    // Where source coordinate v lands along one axis of the box, reading backwards when flipped.
+    const auto along = [](double v, double from, double extent, double start, double length, bool flip) {
+        const double offset = (v - from) * length / extent;
+        return flip ? start + length - offset : start + offset;
+    };
+    const double x1 = along(left, wanted.left(), wanted.width(), box.left(), box.width(), flipX);
+    const double x2 = along(right, wanted.left(), wanted.width(), box.left(), box.width(), flipX);
+    const double y1 = along(top, wanted.top(), wanted.height(), box.top(), box.height(), flipY);
+    const double y2 = along(bottom, wanted.top(), wanted.height(), box.top(), box.height(), flipY);
+    SourcePiece piece;
+    piece.image = image.copy(left, top, right - left, bottom - top).mirrored(flipX, flipY);
+    if (piece.image.isNull())
+        return std::nullopt;
+    piece.target = QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+    piece.box = box;
+    return piece;
+}
+
+namespace {
+
+// Beyond this many device pixels a side, Qt's scaler (16.16 fixed point) loses its step.
+constexpr double kMaxScaledSide = 32768;
+constexpr qint64 kMaxResampledPixels = 64LL * 1024 * 1024;
+
+// The part visible of a picture whose image fills the device rectangle `placed`, resampled to the nearest
+// pixel at device resolution; `visible` is whole device pixels inside `placed`.
+QImage ResampleVisible(const QImage& image, const QRectF& placed, const QRect& visible)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    const double kx = source.width() / placed.width(), ky = source.height() / placed.height();
+    const auto index = [](double v, int limit) { return std::clamp(int(std::floor(v)), 0, limit - 1); };
+    QList<int> columns(visible.width());
+    for (int x = 0; x < visible.width(); ++x)
+        columns[x] = index((visible.left() + x + 0.5 - placed.left()) * kx, source.width());
+    for (int y = 0; y < visible.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(
+            source.constScanLine(index((visible.top() + y + 0.5 - placed.top()) * ky, source.height())));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < visible.width(); ++x)
+            line[x] = in[columns[x]];
+    }
+    return out;
+}
+
+} // namespace
+
+void MetafileCanvas::drawSourcePiece(const SourcePiece& piece)
+{
+    // A fractional source edge widens the piece by part of a pixel; the record's box still bounds what is drawn.
+    if (!piece.box.contains(piece.target)) {
+        m_painter.setClipRect(piece.box, Qt::IntersectClip);
+        m_clipDirty = true;
+    }
+    const QTransform transform = m_painter.transform();
+    const QRectF placed = transform.mapRect(piece.target);
+    if (transform.type() > QTransform::TxScale
+        || (placed.width() <= kMaxScaledSide && placed.height() <= kMaxScaledSide)) {
+        m_painter.drawImage(piece.target, piece.image);
+        return;
+    }
+    // A huge magnification: only the part on the device (and inside the clip) is made, at device size.
+    QRectF shown = placed & transform.mapRect(piece.box) & QRectF(0, 0, m_painter.device()->width(), m_painter.device()->height());
+    if (m_painter.hasClipping())
+        shown &= transform.mapRect(m_painter.clipBoundingRect());
+    const QRect visible = shown.toAlignedRect() & placed.toAlignedRect();
+    if (visible.isEmpty() || qint64(visible.width()) * visible.height() > kMaxResampledPixels)
+        return;
+    const QImage resampled = ResampleVisible(piece.image, placed, visible);
+    m_painter.resetTransform();
+    m_painter.drawImage(visible.topLeft(), resampled);
+    m_painter.setTransform(transform);
+}
+
 void MetafileCanvas::drawImage(const QRectF& dest, const QImage& image, const QRectF& source, std::uint32_t rop)
 {
     if (image.isNull() || m_pathOpen)
         return;
-    if (!Reasonable(fullTransform().mapRect(dest)) || !preparePainter())
+    const std::optional<SourcePiece> piece = CutSourcePiece(dest, image, source);
+    if (!piece || !Reasonable(fullTransform().mapRect(piece->target)) || !preparePainter())
         return;
     applyRop3(rop);
-    QImage picture = image;
-    if (dest.width() < 0 || dest.height() < 0)
-        picture = picture.mirrored(dest.width() < 0, dest.height() < 0);
-    QRectF src = source.normalized().intersected(QRectF(picture.rect()));
-    if (src.isEmpty())
-        src = QRectF(picture.rect());
     constexpr int kHalftone = 4;
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_dc.stretchMode == kHalftone);
-    m_painter.drawImage(dest.normalized(), picture, src);
+    drawSourcePiece(*piece);
 }
 
 void MetafileCanvas::alphaBlend(const QRectF& dest, const QImage& image, const QRectF& source, int constantAlpha)
 {
-    if (image.isNull() || m_pathOpen || !Reasonable(fullTransform().mapRect(dest)) || !preparePainter())
+    if (image.isNull() || m_pathOpen)
+        return;
+    const std::optional<SourcePiece> piece = CutSourcePiece(dest, image, source);
+    if (!piece || !Reasonable(fullTransform().mapRect(piece->target)) || !preparePainter())
         return;
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
-    m_painter.drawImage(dest.normalized(), image, source.normalized().intersected(QRectF(image.rect())));
+    drawSourcePiece(*piece);
     m_painter.setOpacity(1.0);
 }
 

@@ -106,12 +106,16 @@ bool TPicture::LoadData(const QByteArray& data, QString* error)
     const int nameLength = data.isEmpty() ? -1 : uchar(data[0]);
     if (nameLength < 0 || 1 + nameLength > data.size()) {
         if (error)
-            *error = QStringLiteral("Picture data is truncated");
+            *error = StoredPictureRefusal(QString());
         return false;
     }
     std::unique_ptr<TGraphic> graphic = MakeGraphic(data.mid(1, nameLength));
-    if (graphic && !graphic->LoadData(data.mid(1 + nameLength), error))
+    QString detail;
+    if (graphic && !graphic->LoadData(data.mid(1 + nameLength), &detail)) {
+        if (error)
+            *error = StoredPictureRefusal(detail);
         return false;
+    }
     SetGraphic(std::move(graphic));
     return true;
 }

@@ -103,6 +103,18 @@ bool PngChunksWhole(const QByteArray& bytes)
     return false;
 }
 
+// A GIF's logical screen (the canvas Qt's reader decodes every frame onto), from the header's two 16-bit
+// sides from byte 6 on; a zero side leaves the frame's size.
+QSize GifCanvas(const QByteArray& bytes, QSize frame)
+{
+    constexpr qsizetype kScreenWidthAt = 6;
+    if (bytes.size() < kScreenWidthAt + 4)
+        return frame;
+    const auto* d = reinterpret_cast<const uchar*>(bytes.constData()) + kScreenWidthAt;
+    const int width = d[0] | d[1] << 8, height = d[2] | d[3] << 8;
+    return QSize(width > 0 ? width : frame.width(), height > 0 ? height : frame.height());
+}
+
 // PNG, GIF and TIFF through Qt's reader of that format only, flattened onto white as a 24-bit bitmap.
 std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format, QString* error)
 {
@@ -118,7 +130,8 @@ std::unique_ptr<TGraphic> ReadWithQt(const QByteArray& bytes, const char* format
     // Measured before decoding, and the picture decoded held to the same limits (a reader may report the
     // size of one frame and decode a larger canvas).
     QString reason;
-    if (!PlausibleSize(reader.size(), bytes.size(), &reason)) {
+    if (!PlausibleSize(reader.size(), bytes.size(), &reason)
+        || (qstrcmp(format, "gif") == 0 && !PlausibleSize(GifCanvas(bytes, reader.size()), bytes.size(), &reason))) {
         Fail(error, reason);
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <uwmf.h>
 
 #include <functional>
+#include <limits>
 
 using namespace metafile;
 
@@ -496,7 +497,8 @@ bool WmfInterpreter::bitmapRecord(std::uint16_t function)
             return true;
         }
         const QImage picture = image(kRecordHeader + 2 * 8, kind == 0x40, DibRgbColors);
-        m_canvas.drawImage(dest, picture, QRectF(src, dest.size()), rop);
+        // The source block has the destination's size; a negative destination extent mirrors it.
+        m_canvas.drawImage(dest, picture, QRectF(src, QSizeF(std::abs(dest.width()), std::abs(dest.height()))), rop);
         return true;
     }
     case 0x23: case 0x41: { // StretchBlt, DIBStretchBlt
@@ -519,7 +521,7 @@ bool WmfInterpreter::bitmapRecord(std::uint16_t function)
     }
     case 0x33: { // SetDIBitsToDevice
         const QRectF dest(w(8), w(7), w(6), w(5));
-        const QRectF source(w(4), w(3), w(6), w(5));
+        const QRectF source(w(4), w(3), std::abs(w(6)), std::abs(w(5)));
         m_canvas.drawImage(dest, image(kRecordHeader + 2 * 9, true, uw(0)), source, kRopSrcCopy);
         return true;
     }
@@ -532,6 +534,7 @@ struct WmfFrame {
     QRectF deviceFrame;
     QRectF window;
     std::optional<QSizeF> natural;
+    int unitsPerInch = int(kNaturalDpi);   // of the window's logical units
 };
 
 // Scans a plain metafile for its first window origin and extent (and a fixed-scale mapping mode before them).
@@ -563,8 +566,9 @@ WmfFrame FrameOf(const QByteArray& bytes, const WmfLayout& layout)
         return frame;
     double unitPixels = 1;
     if (mode >= MmLoMetric && mode <= MmTwips) {
-        static constexpr double kUnitMm[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440.0};
-        unitPixels = kUnitMm[mode - MmLoMetric] * kNaturalDpi / 25.4;
+        static constexpr int kUnitsPerInch[] = {254, 2540, 100, 1000, 1440};
+        frame.unitsPerInch = kUnitsPerInch[mode - MmLoMetric];
+        unitPixels = kNaturalDpi / frame.unitsPerInch;
     }
     frame.natural = QSizeF(std::abs(ext->width()) * unitPixels, std::abs(ext->height()) * unitPixels);
     frame.deviceFrame = QRectF(QPointF(0, 0), *frame.natural);
@@ -596,6 +600,39 @@ std::optional<QSizeF> NaturalSize(const QByteArray& bytes)
     if (!layout)
         return std::nullopt;
     return FrameOf(bytes, *layout).natural;
+}
+
+std::optional<QByteArray> WithPlaceableHeader(const QByteArray& bytes)
+{
+    const auto layout = ReadLayout(bytes, nullptr);
+    if (!layout)
+        return std::nullopt;
+    if (layout->placeable)
+        return bytes;
+    const WmfFrame frame = FrameOf(bytes, *layout);
+    if (!frame.natural)
+        return std::nullopt;
+    // The placeable box is the window the plain file sets first: playback then maps it exactly as before.
+    const QRectF& w = frame.window;
+    const double corners[] = {w.left(), w.top(), w.right(), w.bottom()};
+    QByteArray header;
+    const auto word = [&header](std::uint16_t v) { header.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(std::uint16_t(kPlaceableKey & 0xFFFF));
+    word(std::uint16_t(kPlaceableKey >> 16));
+    word(0);   // handle
+    for (const double c : corners) {
+        if (c < std::numeric_limits<std::int16_t>::min() || c > std::numeric_limits<std::int16_t>::max())
+            return std::nullopt;
+        word(std::uint16_t(std::int16_t(c)));
+    }
+    word(std::uint16_t(frame.unitsPerInch));
+    word(0);   // reserved
+    word(0);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= std::uint16_t(std::uint8_t(header[2 * i]) | std::uint8_t(header[2 * i + 1]) << 8);
+    word(checksum);
+    return header + bytes;
 }
 
 bool Play(QPainter& painter, const QByteArray& bytes, const QRectF& target, QString* error, const PlaybackBudget& budget)

@@ -24,6 +24,11 @@ bool Check(const QByteArray& bytes, QString* error);
 // Size in pixels at 96 dpi: from the placeable header's box and units per inch, else from the window extent.
 std::optional<QSizeF> NaturalSize(const QByteArray& bytes);
 
+// The metafile as a placeable one: a plain file gets the placeable header made from the window and mapping
+// mode it sets first (so it plays exactly as before); a placeable file comes back as it is. Nothing when the
+// file is not a Windows metafile, sets no window or its window does not fit the header's 16-bit box.
+std::optional<QByteArray> WithPlaceableHeader(const QByteArray& bytes);
+
 // True when the bytes start with the placeable-metafile header.
 bool IsPlaceable(const QByteArray& bytes);
 

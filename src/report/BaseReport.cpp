@@ -1,5 +1,6 @@
 // TBaseReport: a page canvas addressed in inches from the paper's top-left corner, with job events and status text.
 #include "BaseReport.h"
+#include "report/PdfOutput.h"
 #include "RecordedDrawing.h"
 #include "PicturePlay.h"
 #include <QFontMetricsF>
@@ -363,7 +364,7 @@ void TBaseReport::PrintXY(double x, double baseline, const QString& text)
     ApplyFontAndTextMode();
     m_painter.translate(at);
     m_painter.rotate(-m_font.Rotation);
-    m_painter.drawText(QPointF(0, 0), text);
+    PdfOutput::DrawText(m_painter, QPointF(0, 0), text);
     m_painter.restore();
 }
 
@@ -385,7 +386,7 @@ void TBaseReport::PrintXYFilled(double x, double baseline, const QString& text, 
     ApplyFontAndTextMode();
     m_painter.setPen(QPen(fill, 0));
     m_painter.setTransform(place, true);
-    m_painter.drawText(QPointF(0, 0), text);
+    PdfOutput::DrawText(m_painter, QPointF(0, 0), text);
     m_painter.restore();
 }
 
@@ -474,7 +475,8 @@ void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const 
 void TBaseReport::StretchDrawDevice(const QRect& rect, const QImage& image)
 {
     if (m_painter.isActive() && !image.isNull())
-        m_painter.drawImage(QRectF(rect.normalized().topLeft(), rect.normalized().size()), image);
+        PdfOutput::DrawImage(m_painter, QRectF(rect.normalized().topLeft(), rect.normalized().size()), image,
+                             QRectF(image.rect()));
 }
 
 void TBaseReport::StretchDrawPicture(double x1, double y1, double x2, double y2, const QPicture& picture,

@@ -1,5 +1,6 @@
 // TRecordedDrawing: records a drawing through a paint engine of our own and plays it back with few state changes.
 #include "RecordedDrawing.h"
+#include "report/PdfOutput.h"
 #include "platform/Fonts.h"
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -389,7 +390,7 @@ void DrawGlyphs(QPainter& painter, const TRecordedDrawing::Item& item, int recor
     const QPaintEngine* engine = painter.paintEngine();
     const bool svg = engine && engine->type() == QPaintEngine::SVG;
     if (!engine || (engine->type() != QPaintEngine::Picture && !svg)) {
-        painter.drawGlyphRun(QPointF(), item.Glyphs);
+        PdfOutput::DrawGlyphRun(painter, item.Glyphs);
         return;
     }
     if (item.Text.isEmpty())
@@ -419,8 +420,8 @@ void DrawItem(QPainter& painter, const TRecordedDrawing::Item& item, int recorde
     case Kind::Lines: painter.drawLines(item.Points.constData(), int(item.Points.size() / 2)); break;
     case Kind::Points: painter.drawPoints(item.Points); break;
     case Kind::Glyphs: DrawGlyphs(painter, item, recordedDpi); break;
-    case Kind::Pixmap: painter.drawPixmap(item.Target, item.Pixmap, item.Source); break;
-    case Kind::Image: painter.drawImage(item.Target, item.Image, item.Source, item.ImageFlags); break;
+    case Kind::Pixmap: PdfOutput::DrawPixmap(painter, item.Target, item.Pixmap, item.Source); break;
+    case Kind::Image: PdfOutput::DrawImage(painter, item.Target, item.Image, item.Source, item.ImageFlags); break;
     case Kind::TiledPixmap: painter.drawTiledPixmap(item.Target, item.Pixmap, item.Offset); break;
     }
 }

@@ -132,6 +132,36 @@ TEST(Bmp, WritesPaletteAnd24BitForms)
     }
 }
 
+// Pictures are opaque: alpha is flattened onto white once, when the bitmap is read or set, and the file's
+// bytes are still written back as read.
+TEST(Bmp, AlphaIsFlattenedOntoWhiteWhenLoaded)
+{
+    QByteArray file = bmpbuilder::Build({5, 3, 32, 124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}});
+    const int pixels = int(uchar(file[10]) | uchar(file[11]) << 8);
+    file[pixels + 3] = char(0);          // (0, 2), black: fully transparent
+    file[pixels + 2 * 4 + 3] = char(128); // (2, 2), cyan: half transparent
+    TBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadFromBmp(file, nullptr));
+    EXPECT_FALSE(bitmap.Image().hasAlphaChannel());
+    EXPECT_EQ(bitmap.Image().pixel(0, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(bitmap.Image().pixel(2, 2), qRgb(127, 255, 255));
+    EXPECT_EQ(bitmap.Image().pixel(1, 0), qRgb(255, 0, 0));   // opaque pixels as they were
+    EXPECT_EQ(bitmap.Image().mirrored(true, false).pixel(4, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(bitmap.SaveToBmp(), file);
+
+    QImage clear(4, 2, QImage::Format_ARGB32);
+    clear.fill(qRgba(255, 0, 0, 0));
+    QImage palette(2, 1, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(0, 0, 255, 0), qRgba(0, 0, 0, 255)});
+    palette.setPixel(0, 0, 0);
+    palette.setPixel(1, 0, 1);
+    const TBitmap set(clear), indexed(palette);
+    EXPECT_EQ(set.Image().pixel(3, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(indexed.Image().format(), QImage::Format_Indexed8);
+    EXPECT_EQ(indexed.Image().pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(indexed.Image().pixel(1, 0), qRgb(0, 0, 0));
+}
+
 TEST(Bmp, BitmapKeepsOriginalBytesUntilChanged)
 {
     const QByteArray file = bmpbuilder::Build({5, 3, 4, 40, 0, {}});

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,56 @@ TEST(EmfPlayer, StretchDiBits)
         EXPECT_EQ(image.pixel(80, 20), kGreen) << bpp;
         EXPECT_EQ(image.pixel(20, 80), kBlue) << bpp;
         EXPECT_EQ(image.pixel(4, 4), kWhite) << bpp; // left of the destination
+    }
+}
+
+// A 2 x 2 bitmap (red, green / blue, white) stretched by one StretchDIBits record with the given extents.
+QByteArray StretchedQuadrants(QRect dest, QRect source)
+{
+    const QByteArray dib = WmfBuilder::Dib(2, 2, 32, {kRed, kGreen, kBlue, kWhite});
+    constexpr std::int64_t bmiAt = 80, infoSize = 40;
+    EmfBuilder b;
+    b.record(StretchDiBits, {0, 0, 96, 96, dest.x(), dest.y(), source.x(), source.y(), source.width(), source.height(),
+                             bmiAt, infoSize, bmiAt + infoSize, dib.size() - infoSize, 0, 0x00CC0020, dest.width(),
+                             dest.height()}, dib);
+    return b.bytes(kInch);
+}
+
+// Mirrored, clipped, partial and extreme bit-block shapes: the picture comes out as the extents say, and the
+// scaler is never handed a source rectangle off its bitmap (the fuzz build's address checks see that).
+TEST(EmfPlayer, StretchedBitmapEdgeShapes)
+{
+    struct Case {
+        const char* name;
+        QRect dest;      // x, y, signed extents
+        QRect source;
+        std::vector<std::pair<QPoint, QRgb>> expected;
+    };
+    constexpr int kHuge = 4000000;
+    const Case cases[] = {
+        {"plain", {8, 8, 80, 80}, {0, 0, 2, 2}, {{{20, 20}, kRed}, {{80, 20}, kGreen}, {{20, 80}, kBlue}, {{4, 4}, kWhite}}},
+        {"negative height", {8, 88, 80, -80}, {0, 0, 2, 2}, {{{20, 20}, kBlue}, {{80, 20}, kWhite}, {{20, 80}, kRed}}},
+        {"negative width", {88, 8, -80, 80}, {0, 0, 2, 2}, {{{20, 20}, kGreen}, {{80, 20}, kRed}, {{80, 80}, kBlue}}},
+        {"negative source width", {8, 8, 80, 80}, {2, 0, -2, 2}, {{{20, 20}, kGreen}, {{80, 20}, kRed}}},
+        {"both negative", {88, 8, -80, 80}, {2, 0, -2, 2}, {{{20, 20}, kRed}, {{80, 20}, kGreen}}},
+        {"source larger than the bitmap", {8, 8, 80, 80}, {0, 0, 4, 4},
+         {{{12, 12}, kRed}, {{40, 12}, kGreen}, {{12, 40}, kBlue}, {{60, 60}, kWhite}, {{80, 80}, kWhite}}},
+        {"source off the bitmap", {8, 8, 80, 80}, {5, 5, 2, 2}, {{{20, 20}, kWhite}, {{80, 80}, kWhite}}},
+        {"source partly before the bitmap", {8, 8, 80, 80}, {-1, -1, 2, 2}, {{{20, 20}, kWhite}, {{80, 80}, kRed}}},
+        {"one-pixel source", {8, 8, 80, 80}, {1, 0, 1, 1}, {{{9, 9}, kGreen}, {{87, 87}, kGreen}, {{4, 4}, kWhite}}},
+        {"one-pixel destination", {40, 40, 1, -1}, {0, 0, 2, 2}, {{{20, 20}, kWhite}}},
+        {"fractional scale", {8, 8, 7, 5}, {0, 0, 2, 2}, {{{8, 8}, kRed}, {{30, 30}, kWhite}}},
+        {"huge scale", {0, 0, 2 * kHuge, 2 * kHuge}, {0, 0, 2, 2}, {{{1, 1}, kRed}, {{20, 20}, kRed}, {{95, 95}, kRed}}},
+        {"huge scale, centred", {-kHuge, -kHuge, 2 * kHuge, 2 * kHuge}, {0, 0, 1, 2}, {{{20, 20}, kBlue}, {{95, 95}, kBlue}}},
+        {"huge mirrored scale", {0, 2 * kHuge, 2 * kHuge, -2 * kHuge}, {0, 0, 2, 2}, {{{1, 1}, kBlue}, {{95, 95}, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray emf = StretchedQuadrants(c.dest, c.source);
+        KeepSeed(QStringLiteral("stretch-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')), emf);
+        const QImage image = Render(emf);
+        for (const auto& [at, colour] : c.expected)
+            EXPECT_EQ(image.pixel(at), colour) << at.x() << "," << at.y();
     }
 }
 

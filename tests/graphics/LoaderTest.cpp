@@ -164,12 +164,15 @@ TEST_F(Loader, ErrorsCarryAMessageAndLeaveThePicture)
 
 TEST_F(Loader, PicturesFarLargerThanTheirDataAreRefused)
 {
-    // GIF files of a few dozen bytes whose canvas is some 24838 x 2100 pixels: 50 megapixels, seconds to
+    // GIF files of a few dozen bytes whose canvas is some 24838 x 2100 pixels (the third 20480 x 1040): 50 megapixels, seconds to
     // decode and store. The second reports the size of its empty frame, not of the canvas it decodes.
     const QByteArray files[] = {
         QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f904000000"
                             "00002c6a7065000000000800060000031a4eba1008fec82987bd96e8ad8bff5e02003b"),
         QByteArray::fromHex("47394608493806610000f20000ff0000cc00339900666600993300cc0000ff0000ffff000021f90400100000002c00000200000000080002003b"),
+        // From fuzzing: no signature, a 20480 x 1040 logical screen and no frame size; refused from the header
+        // now, where it once had the reader fill an 85 MB canvas first.
+        QByteArray::fromHex("000000002600005010040000002c00000000000249454e00ac53f7ff2c000000000002490000"),
     };
     for (const QByteArray& gif : files) {
         TPicture picture;

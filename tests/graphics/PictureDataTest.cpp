@@ -1,10 +1,12 @@
 // Tests of the stored picture forms "Picture.Data" and "Image.Data": byte-identical round trips and malformed data.
 #include "BmpBuilder.h"
 #include "PictureFiles.h"
+#include "WmfBuilder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 #include "graphics/Metafile.h"
 #include "graphics/Picture.h"
+#include "graphics/WmfPlayer.h"
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,25 @@ TEST(PictureData, KindsAreKeptApart)
     EXPECT_FALSE(picture.Metafile()->Enhanced());
 }
 
+// Stored data holding a plain Windows metafile is written back as the placeable metafile it reads as.
+TEST(PictureData, PlainMetafileIsStoredPlaceable)
+{
+    WmfBuilder b;
+    b.setMapMode(8).setWindowOrg(0, 0).setWindowExt(200, 100).brush(0x0000FF).select(0).rectangle(0, 0, 100, 50);
+    const QByteArray plain = b.bytes();
+    TPicture picture;
+    QString error;
+    ASSERT_TRUE(picture.LoadData(PictureData("TMetafile", Counted(plain, 4)), &error)) << error.toStdString();
+    ASSERT_NE(picture.Metafile(), nullptr);
+    const QByteArray stored = picture.SaveData();
+    ASSERT_TRUE(WmfPlayer::IsPlaceable(picture.Metafile()->Bytes()));
+    EXPECT_TRUE(picture.Metafile()->Bytes().endsWith(plain));
+    TPicture reread;
+    ASSERT_TRUE(reread.LoadData(stored, &error)) << error.toStdString();
+    EXPECT_EQ(reread.SaveData(), stored);
+    EXPECT_EQ(QSize(reread.Width(), reread.Height()), QSize(picture.Width(), picture.Height()));
+}
+
 TEST(PictureData, ImageDataRoundTripAndRewrite)
 {
     const QByteArray data = Counted(bmpbuilder::Build({5, 3, 8, 40, 0, {}}));
@@ -81,18 +102,25 @@ TEST(PictureData, UnknownClassLeavesPictureEmpty)
     EXPECT_TRUE(picture.SaveData().isEmpty());
 }
 
-TEST(PictureData, MalformedDataIsRefusedAndChangesNothing)
+TEST(PictureData, MalformedDataIsRefusedWithItsCauseAndChangesNothing)
 {
     const QByteArray bmp = bmpbuilder::Build({5, 3, 8, 40, 0, {}});
-    const struct { const char* name; QByteArray data; } cases[] = {
-        {"nothing", QByteArray()},
-        {"class name cut", QByteArray("\x07TBit")},
-        {"bitmap length missing", PictureData("TBitmap", "\x10")},
-        {"bitmap longer than data", PictureData("TBitmap", Counted(bmp).left(40))},
-        {"bitmap not a BMP", PictureData("TBitmap", Counted("not a bitmap file at all"))},
-        {"metafile length below 4", PictureData("TMetafile", QByteArray::fromHex("02000000"))},
-        {"metafile not a metafile", PictureData("TMetafile", Counted("garbage bytes here", 4))},
-        {"icon not an icon", PictureData("TIcon", "garbage")},
+    QByteArray huge = bmp;   // the same file claiming 70,000 x 70,000 pixels
+    for (const int at : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[at + i] = char((70000 >> (8 * i)) & 0xFF);
+    const QString damaged = QStringLiteral("damaged picture data"), tooLarge = QStringLiteral("picture too large");
+    const struct { const char* name; QByteArray data; QString cause; } cases[] = {
+        {"nothing", QByteArray(), damaged},
+        {"class name cut", QByteArray("\x07TBit"), damaged},
+        {"bitmap length missing", PictureData("TBitmap", "\x10"), damaged},
+        {"bitmap longer than data", PictureData("TBitmap", Counted(bmp).left(40)), damaged},
+        {"bitmap not a BMP", PictureData("TBitmap", Counted("not a bitmap file at all")), damaged},
+        {"bitmap too large", PictureData("TBitmap", Counted(huge)), tooLarge},
+        {"metafile length below 4", PictureData("TMetafile", QByteArray::fromHex("02000000")), damaged},
+        {"metafile not a metafile", PictureData("TMetafile", Counted("garbage bytes here", 4)), damaged},
+        {"metafile too large", PictureData("TMetafile", Counted(picturefiles::PlaceableWmf(30000, 30000), 4)), tooLarge},
+        {"icon not an icon", PictureData("TIcon", "garbage"), damaged},
     };
     TPicture picture;
     const QByteArray original = PictureData("TBitmap", Counted(bmp));
@@ -101,9 +129,13 @@ TEST(PictureData, MalformedDataIsRefusedAndChangesNothing)
         SCOPED_TRACE(c.name);
         QString error;
         EXPECT_FALSE(picture.LoadData(c.data, &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, c.cause);
         EXPECT_EQ(picture.SaveData(), original);
     }
+    QString error;
+    TBitmap bitmap;
+    EXPECT_FALSE(bitmap.LoadData(Counted("not a bitmap file at all"), &error));
+    EXPECT_EQ(error, damaged);
 }
 
 TEST(PictureData, ChangesAreAnnouncedToTheOwnerOnly)

@@ -204,6 +204,36 @@ TEST(WmfPlayer, StretchDibInEveryDepth)
     }
 }
 
+// StretchDIB with negative destination extents and a source partly off the bitmap: mirrored, and only the
+// part on the bitmap drawn, where it belongs.
+TEST(WmfPlayer, StretchDibMirroredAndClippedSource)
+{
+    struct Case {
+        const char* name;
+        int destX, destY, destW, destH, srcX, srcY, srcW, srcH;
+        QRgb topLeft, bottomRight;   // at (25, 25) and (75, 75)
+    };
+    const Case cases[] = {
+        {"mirrored both ways", 100, 100, -100, -100, 0, 0, 2, 2, kWhite, kRed},
+        {"mirrored vertically", 0, 100, 100, -100, 0, 0, 2, 2, kBlue, kGreen},
+        {"source wider than the bitmap", 0, 0, 100, 100, 0, 0, 4, 2, kGreen, kWhite},
+        {"one-pixel source", 0, 0, 100, 100, 1, 0, 1, 1, kGreen, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray p;
+        WmfBuilder::appendDword(p, 0x00CC0020);
+        for (int w : {0, c.srcH, c.srcW, c.srcY, c.srcX, c.destH, c.destW, c.destY, c.destX})
+            WmfBuilder::appendWord(p, std::uint16_t(w));
+        p.append(WmfBuilder::Dib(2, 2, 24, Quadrants()));
+        WmfBuilder b;
+        b.setMapMode(8).setWindowExt(100, 100).raw(0x0F43, p);
+        const QImage image = Render(b.bytes(QRect(0, 0, 100, 100), 96), QSize(100, 100));
+        EXPECT_EQ(image.pixel(25, 25), c.topLeft);
+        EXPECT_EQ(image.pixel(75, 75), c.bottomRight);
+    }
+}
+
 TEST(WmfPlayer, DibBitBltAndPatBlt)
 {
     QByteArray p;
@@ -335,6 +365,44 @@ TEST(WmfPlayer, NaturalSizeAndPlaceable)
     EXPECT_EQ(WmfPlayer::NaturalSize(plain.bytes()), QSizeF(200, 100));
     EXPECT_EQ(WmfPlayer::NaturalSize(WmfBuilder().bytes()), std::nullopt);
     EXPECT_EQ(WmfPlayer::NaturalSize(QByteArray("garbage")), std::nullopt);
+}
+
+// A plain metafile given the placeable header keeps its size and draws the same; what cannot have one is refused.
+TEST(WmfPlayer, PlainMetafileGetsAPlaceableHeader)
+{
+    struct Case {
+        const char* name;
+        int mapMode, orgX, orgY, extX, extY;
+        int inch;   // units per inch the header must state
+    };
+    const Case cases[] = {
+        {"anisotropic", 8, 100, 100, 200, 100, 96},
+        {"low metric", 2, 0, 0, 254, 127, 254},
+        {"twips, upward", 6, 0, 1440, 1440, -1440, 1440},
+        {"high English, at the edge of 16 bits", 5, -32768, 32767, 1000, -500, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBuilder b;
+        b.setMapMode(c.mapMode).setWindowOrg(c.orgX, c.orgY).setWindowExt(c.extX, c.extY).brush(0xFF0000).select(0);
+        b.rectangle(c.orgX, c.orgY, c.orgX + c.extX / 2, c.orgY + c.extY / 2);
+        const QByteArray plain = b.bytes();
+        const std::optional<QByteArray> placeable = WmfPlayer::WithPlaceableHeader(plain);
+        ASSERT_TRUE(placeable);
+        EXPECT_TRUE(WmfPlayer::IsPlaceable(*placeable));
+        EXPECT_TRUE(placeable->endsWith(plain));
+        EXPECT_EQ(WmfPlayer::DumpRecords(*placeable).first(),
+                  QStringLiteral("PLACEABLE box=%1,%2,%3,%4 inch=%5")
+                      .arg(c.orgX).arg(c.orgY).arg(c.orgX + c.extX).arg(c.orgY + c.extY).arg(c.inch));
+        EXPECT_EQ(WmfPlayer::NaturalSize(*placeable), WmfPlayer::NaturalSize(plain));
+        EXPECT_EQ(Render(*placeable, QSize(80, 40)), Render(plain, QSize(80, 40)));
+        EXPECT_EQ(WmfPlayer::WithPlaceableHeader(*placeable), placeable);   // already placeable: as it is
+    }
+    WmfBuilder beyond;
+    beyond.setMapMode(8).setWindowOrg(32000, 0).setWindowExt(1000, 100);
+    EXPECT_EQ(WmfPlayer::WithPlaceableHeader(beyond.bytes()), std::nullopt);
+    EXPECT_EQ(WmfPlayer::WithPlaceableHeader(WmfBuilder().bytes()), std::nullopt);   // no window at all
+    EXPECT_EQ(WmfPlayer::WithPlaceableHeader(QByteArray("garbage")), std::nullopt);
 }
 
 TEST(WmfPlayer, PlainMetafileMapsItsWindowOntoTheTarget)

@@ -5,7 +5,12 @@
 #include "report/ImageReport.h"
 #include "report/ReportFiler.h"
 #include "report/ReportPrinter.h"
+#include "report/RecordedDrawing.h"
+#include "report/PdfOutput.h"
+#include "platform/Fonts.h"
 #include <QFile>
+#include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,6 +96,91 @@ TEST(ReportPrinterTest, PdfOutputLandsOnTheInch)
     ASSERT_TRUE(printer.Execute());
     EXPECT_EQ(printer.MaxCopies(), 1);
     ExpectOutlineAt300Dpi(RasterisePdf(pdf, 300));
+}
+
+// What pdftoppm says while reading the PDF: empty for a clean file.
+QString PdfComplaints(const QString& pdfPath)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"),
+                                               pdfPath, pdfPath + QStringLiteral(".check")});
+    if (!process.waitForFinished(120000))
+        return QStringLiteral("pdftoppm did not finish");
+    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
+// Text in the bundled bitmap-only "MS Sans Serif" (named, or reached as the fallback of C1 characters), drawn
+// by the report and played from a recording, makes a PDF readers accept; text in outline faces stays text.
+TEST(ReportPrinterTest, TextInEveryFaceMakesACleanPdf)
+{
+    Fonts::Initialize();
+    struct Case {
+        const char* face;
+        QString text;
+    };
+    const Case cases[] = {
+        {"MS Sans Serif", QStringLiteral("Sample Card")},
+        {"Arial", QStringLiteral("C1 \u0085\u0091\u009F here")},
+        {"Arial", QStringLiteral("Plain words")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const QString face = QString::fromLatin1(c.face);
+        TRecordedDrawing recorded;
+        recorded.Record(QSize(300, 60), 96, [&](QPainter& p) {
+            QFont font(face);
+            font.setPixelSize(13);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(10, 30), c.text);
+        });
+        const QString pdf = dir.filePath(face + QString::number(c.text.size()) + QStringLiteral(".pdf"));
+        TReportPrinter printer;
+        printer.OutputFileName = pdf;
+        printer.OnPrint = [&](TBaseReport& r) {
+            r.SetFont(face, 14);
+            r.PrintXY(1, 1.5, c.text);
+            r.StretchDrawRecording(1, 2, 1 + 300 / 96.0, 2 + 60 / 96.0, recorded);
+        };
+        ASSERT_TRUE(printer.Execute());
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.contains("/FontBBox [0 0 0 0"));
+        EXPECT_EQ(PdfComplaints(pdf), QString());
+        const QImage page = RasterisePdf(pdf, 96);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GE(DarkSpanInRow(page, 96 + 48 - 4).first, 96);    // the report's line, left edge at 1 inch
+        bool recordedInk = false;
+        for (int y = 192; y < 192 + 60 && !recordedInk; ++y)
+            recordedInk = DarkSpanInRow(page, y).first >= 96;
+        EXPECT_TRUE(recordedInk);
+    }
+}
+
+// Pictures with a side beyond JPEG's 65,500 pixels still reach the PDF (drawn directly and from a recording).
+TEST(ReportPrinterTest, PictureWiderThanJpegAllowsAppearsInThePdf)
+{
+    QImage wide(PdfOutput::kMaxJpegSide + 36, 2, QImage::Format_RGB32);
+    wide.fill(qRgb(255, 0, 0));
+    TRecordedDrawing recorded;
+    recorded.Record(QSize(96, 96), 96, [&](QPainter& p) { p.drawImage(QRectF(0, 0, 96, 96), wide); });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+    TReportPrinter printer;
+    printer.OutputFileName = pdf;
+    printer.OnPrint = [&](TBaseReport& r) {
+        r.StretchDraw(1, 1, 2, 2, wide);
+        r.StretchDrawRecording(3, 1, 4, 2, recorded);
+    };
+    ASSERT_TRUE(printer.Execute());
+    const QImage page = RasterisePdf(pdf, 96);
+    ASSERT_FALSE(page.isNull());
+    for (const QPoint at : {QPoint(144, 144), QPoint(336, 144)}) {
+        const QRgb pixel = page.pixel(at);
+        EXPECT_TRUE(qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16) << at.x() << " " << Qt::hex << pixel;
+    }
 }
 
 TEST(ReportPrinterTest, AbortedPdfLeavesNoFileAndErrorsReachTheCaller)
