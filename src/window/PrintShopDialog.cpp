@@ -1,5 +1,6 @@
 // TPrintShopOptions: the options of "Export for Print Shop...": the bleed in millimetres and crop marks.
 #include "window/PrintShopDialog.h"
+#include "platform/Dialogs.h"
 #include "report/PrintReadyPage.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -34,6 +35,7 @@ TPrintShopOptions::TPrintShopOptions(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    FitTitle(*this);
 }
 
 double TPrintShopOptions::BleedMm() const { return m_bleed->value(); }

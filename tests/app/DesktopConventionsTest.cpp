@@ -146,7 +146,9 @@ TEST_F(MainScreenTest, ConfigurationReportDescribesThisMachine)
     EXPECT_TRUE(line(QStringLiteral("System:      \t")).contains(QStringLiteral("kernel")));
     EXPECT_TRUE(line(QStringLiteral("CPU:         \t")).startsWith(QStringLiteral("Processor:  ")));
     EXPECT_TRUE(line(QStringLiteral("Video:       \t")).endsWith(QStringLiteral(" colors")));
-    EXPECT_EQ(line(QStringLiteral("Font:        \t")), QStringLiteral("Small Fonts in use"));
+    EXPECT_TRUE(line(QStringLiteral("Display:     \t")).contains(QStringLiteral("Qt platform ")));
+    EXPECT_TRUE(line(QStringLiteral("Scale:       \t")).startsWith(QStringLiteral("Device pixel ratio: ")));
+    EXPECT_TRUE(line(QStringLiteral("Fonts:       \t")).contains(QStringLiteral("Arial -> ")));
     EXPECT_TRUE(line(QStringLiteral("Phys Memory: \t")).startsWith(QStringLiteral("Total: ")));
     EXPECT_NE(line(QStringLiteral("Phys Memory: \t")), QStringLiteral("Total: 0;    Available: 0"));
     EXPECT_EQ(line(QStringLiteral("Path:        \t")), qEnvironmentVariable("PATH"));

@@ -70,7 +70,7 @@ TEST_F(TemplatesTest, ChooserPreviewsTheFirstTemplateInTimesNewRomanThenTheChose
     TSelectPreviewTemplate chooser;
     chooser.SetPersonalInformation({QStringLiteral("Ann Lee")});
     ASSERT_EQ(chooser.FileListBox1()->count(), 2);
-    EXPECT_EQ(chooser.FileListBox1()->item(1)->text(), QStringLiteral("B Tall.QLFT"));
+    EXPECT_EQ(chooser.FileListBox1()->item(1)->text(), QStringLiteral("B Tall"));   // names without the extension
     EXPECT_EQ(chooser.PreviewBuilds(), 0);
     chooser.FormActivate();
     EXPECT_TRUE(chooser.PreviewedFile().endsWith(QStringLiteral("A Band.qlft")));

@@ -359,6 +359,7 @@ TEST(RichTextEditTest, ToolBarKeysAndTheSizeAtTheCursor)
     bar->Bind(editor);
     editor->LoadRtf("{\\rtf1 plain {\\fs36 large}}");
     window.show();
+    QApplication::setActiveWindow(&window);   // shortcuts answer in the active window
     editor->setFocus();
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(2);

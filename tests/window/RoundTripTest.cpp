@@ -327,7 +327,7 @@ const Path kPaths[] = {
              if (!chooser)
                  return false;
              chooser->FormActivate();
-             const auto ours = chooser->FileListBox1()->findItems(QStringLiteral("Round Trip.qlft"), Qt::MatchFixedString);
+             const auto ours = chooser->FileListBox1()->findItems(QStringLiteral("Round Trip"), Qt::MatchFixedString);
              EXPECT_EQ(ours.size(), 1);
              if (!ours.isEmpty())
                  chooser->FileListBox1()->setCurrentItem(ours.first());

@@ -557,8 +557,8 @@ TEST_F(EffectShapeFixture, DialogSampleScrollsWhenTheShapeIsLargerThanItsBox)
         dialog.Sample()->Assign(shape);
         dialog.FormActivate();
         const QWidget* view = dialog.ScrollBox1;
-        const QWidget* viewport = view->parentWidget();
-        const bool larger = view->width() > viewport->width() || view->height() > viewport->height();
+        constexpr int kBox = 130;   // the sample box
+        const bool larger = view->width() > kBox || view->height() > kBox;
         EXPECT_EQ(larger, size.width() > 100) << size.width();
         if (larger) {
             EXPECT_GE(view->width(), size.width());
