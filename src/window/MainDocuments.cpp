@@ -121,19 +121,24 @@ void TMainScreen::Open1Click()
         OpenBCFile(*chosen);
 }
 
-void TMainScreen::OpenBCFile(const QString& requestedPath)
+// Empties the card before a document is read onto it. Until it has been read the card is nobody's: a failed
+// read can never be saved over the previous document nor over this one.
+void TMainScreen::ClearCardForLoading()
 {
-    // A copy: the caller may pass CurrentFileName itself (Revert), which is cleared below.
-    const QString path = requestedPath;
     Loading = true;
     BusinessCardPanel->ClearAll();
     BusinessCardPanel->Handle()->ClearSelection();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
     BusinessCardPanel->SetVerticalCard(false);
-    // Until the document has been read the card is nobody's: a failed read can never be saved over the
-    // previous document nor over this one.
     CurrentFileName.clear();
+}
+
+void TMainScreen::OpenBCFile(const QString& requestedPath)
+{
+    // A copy: the caller may pass CurrentFileName itself (Revert), which is cleared below.
+    const QString path = requestedPath;
+    ClearCardForLoading();
     bool opened = false;
     try {
         BusinessCardPanel->hide();

@@ -121,13 +121,7 @@ bool TMainScreen::RecoverCard(const TRecoveryCopy& copy)
 {
     if (!CheckSaveNeeded())
         return false;
-    Loading = true;
-    BusinessCardPanel->ClearAll();
-    BusinessCardPanel->Handle()->ClearSelection();
-    BackgroundFileName.clear();
-    BusinessCardPanel->ClearColorPicture();
-    BusinessCardPanel->SetVerticalCard(false);
-    CurrentFileName.clear();
+    ClearCardForLoading();
     ResetUndo();
     try {
         BusinessCardPanel->LoadFromFile(copy.objectsFile);

@@ -94,6 +94,7 @@ public:
     void mnuSaveClick();
     void mnuSaveAsClick();
     void OpenBCFile(const QString& path);
+    void ClearCardForLoading();
     // Writes the document; throws with the failure's text.
     void SaveBCFile(const QString& path);
     // Asks to save unsaved changes; false only when a save was tried and failed (the command then stops,
