@@ -349,6 +349,7 @@ void TMainScreen::CancelbuttonClick()
 {
     if (!Dialogs::Question(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL"), this))
         return;
+    ForgetBack();
     BusinessCardPanel->ClearAll();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();

@@ -1,5 +1,6 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #pragma once
+#include "document/CardSide.h"
 #include "document/CardVector.h"
 #include "printing/CardLayout.h"
 #include "printing/PositionSelection.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -18,6 +20,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
+class QTabBar;
 class QToolButton;
 class QWidget;
 class TGBusinessCardPanel32;
@@ -109,6 +112,21 @@ public:
     // The name Save As proposes for a card that was never saved ("BC0001.QLF" ...), empty when all are taken.
     static QString ProposedFileName(const QString& savedFolder);
     QString SavedFolder() const;
+
+    // Two-sided cards (MainSides.cpp). The panel shows one side; the other is held as its object stream
+    // and background art, and the two change places when the user turns the card. One undo history and
+    // one changed flag cover both sides.
+    bool ShowingBack() const { return m_showingBack; }
+    // View > Front / Back, the tabs above the card, Ctrl+PageUp / Ctrl+PageDown.
+    void ShowSide(bool back);
+    // The sides as they would be saved.
+    TCardSide FrontSide() const;
+    TCardSide BackSide() const;
+    // True when the back holds objects or background art.
+    bool HasBack() const;
+    // Makes the card one-sided again and shows its front (New, Open and templates start from here).
+    void ForgetBack();
+    QTabBar* SideTabs() const { return m_sideTabs; }
 
     // Card layout on the panel.
     void SetCardSizeFromInches();
@@ -302,7 +320,14 @@ private:
     bool RecoveryBusy() const;
     TRecoveryCard RecoveryCard();
 
+    void BuildSideTabs();
+    void ShowSideState(bool back);
+    TCardSide ShownSide() const;
+
     bool m_activatedOnce = false;
+    bool m_showingBack = false;
+    TCardSide m_hiddenSide;   // the side the panel does not show
+    QTabBar* m_sideTabs = nullptr;
     bool m_saveFailed = false;
     QString m_startupDocument;
     QMenu* m_fileMenu = nullptr;   // the last Save As reached the disk and failed

@@ -20,6 +20,10 @@ public:
         std::function<void(const QByteArray&)> restoreCardState;
         std::function<void(bool changed)> setChanged;
         std::function<bool()> busy;
+        // Where the card is changed (the side shown), taken with each step; and showing that place again
+        // once a step made there was undone or redone, so the user sees what changed.
+        std::function<int()> place;
+        std::function<void(int)> showPlace;
     };
 
     TUndoController(TGBasePanel& panel, Hooks hooks, QObject* parent = nullptr);
@@ -55,7 +59,7 @@ protected:
 private:
     void SettleLayout();
     TCardSnapshot Take();
-    void Restore(const TCardSnapshot& snapshot);
+    void Restore(const TCardSnapshot& snapshot, int place);
     QString NameOfChange(const TCardSnapshot& after) const;
     void RememberBounds();
     void Refresh();
