@@ -737,7 +737,8 @@ void WriteDescriptionWithBack(const QString& fileName, TGBusinessCardPanel32& fr
                               TGBusinessCardPanel32* back, const QString& backBackground)
 {
     ProfileText text = Describe(front, frontBackground);
-    if (back)
+    // An empty back (no objects, no art) is no back: the card is described as a one-sided card.
+    if (back && (back->ObjectCount() > 0 || !backBackground.trimmed().isEmpty()))
         DescribeInto(text, *back, backBackground, kBackSectionPrefix);
     WriteText(fileName, text);
 }

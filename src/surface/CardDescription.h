@@ -117,8 +117,8 @@ bool DescriptionHasBack(const QString& fileName);
 // information), with the front's orientation ("Portrait Mode" of "Card Data"); returns the back's background
 // file name. Errors as the panel's BuildFromDescription (EDescriptionError naming the file, section and key).
 QString BuildBackFromDescription(TGBusinessCardPanel32& back, const QString& fileName);
-// Writes the description of a card and, when `back` is given, of its back; a card without a back writes
-// what the panel's WriteDescription writes. Replaces the file whole (EProfileError when it cannot).
+// Writes the description of a card and, when `back` is given and not empty (objects or art), of its back; a
+// card without a back writes what the panel's WriteDescription writes. Replaces the file whole (EProfileError when it cannot).
 void WriteDescriptionWithBack(const QString& fileName, TGBusinessCardPanel32& front, const QString& frontBackground,
                               TGBusinessCardPanel32* back, const QString& backBackground);
 

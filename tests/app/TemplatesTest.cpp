@@ -397,6 +397,9 @@ TEST(TwoSidedTemplates, BackIsDescribedAndBuiltBesideTheFront)
         auto* none = new TGBusinessCardPanel32(&owner);
         EXPECT_EQ(CardDescription::BuildBackFromDescription(*none, one), QString());
         EXPECT_EQ(none->ObjectCount(), 0);
+        const QString empty = dir.filePath(QStringLiteral("empty.qlft"));
+        CardDescription::WriteDescriptionWithBack(empty, *front, QStringLiteral("/art/BG/Front.bmp"), none, QStringLiteral(" "));
+        EXPECT_EQ(testsupport::readFile(empty), testsupport::readFile(one));   // an empty back is no back
     }
     // A bad value of the back names its section.
     testsupport::writeFile(two, "[Back Shape1]\nLeft=0\nTop=0\nWidth=10\nHeight=10\nShape=9\n");
