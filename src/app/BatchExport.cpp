@@ -1,4 +1,4 @@
-// The batch modes --export (the card as a picture) and --resave (the document read and written again).
+// The batch modes --export (one side of the card as a picture) and --resave (the document read and written again).
 #include "app/BatchExport.h"
 #include "app/BatchChecks.h"
 #include "app/CommandLine.h"
@@ -25,6 +25,16 @@ namespace BatchExport {
 
 namespace {
 
+// The side --side names; a card without a back has no back to export.
+TGBusinessCardPanel32& ChosenSide(const CardDocument::LoadedCard& card, const CommandLine& cl)
+{
+    if (cl.side == CommandLine::Side::Front)
+        return *card.panel;
+    if (!card.back)
+        Fail(QStringLiteral("%1: the card has no back").arg(cl.document));
+    return *card.back;
+}
+
 // --export OUT.pdf|svg: the card as vectors; with --bleed or --crop-marks the print-shop PDF.
 int RunVectorExport(const CommandLine& cl, CardVector::Format format)
 {
@@ -38,8 +48,9 @@ int RunVectorExport(const CommandLine& cl, CardVector::Format format)
         printShop = CardVector::PrintShop{cl.bleedMm >= 0 ? cl.bleedMm : PrintReadyPage::kDefaultBleedMm, cl.cropMarks};
     try {
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
-        const QSizeF size = CardVector::CardInches(card.layout, card.panel->VerticalCard());
-        CardVector::Write(*card.panel, size, cl.output, format, printShop);
+        TGBusinessCardPanel32& side = ChosenSide(card, cl);
+        const QSizeF size = CardVector::CardInches(card.layout, side.VerticalCard());
+        CardVector::Write(side, size, cl.output, format, printShop);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
         return kExitFailed;
@@ -71,7 +82,7 @@ int RunExport(const CommandLine& cl)
         BatchChecks::OutputFolder(cl.output);
         BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
-        CardPicture::Write(CardPicture::RenderAtResolution(*card.panel, cl.border, cl.dpi), cl.output, *format);
+        CardPicture::Write(CardPicture::RenderAtResolution(ChosenSide(card, cl), cl.border, cl.dpi), cl.output, *format);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
         return kExitFailed;
@@ -80,7 +91,7 @@ int RunExport(const CommandLine& cl)
 }
 
 // Reads the document as opening does and writes it as saving does: the objects through the object stream,
-// and the companion when the input has one.
+// and the companion (with the back beside the card) when the input has one, all files as one step.
 int RunResave(const CommandLine& cl)
 {
     for (const QString& path : {cl.document, cl.output}) {
@@ -95,9 +106,14 @@ int RunResave(const CommandLine& cl)
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         const bool hasCompanion = QFileInfo(CompanionPath(cl.document)).isFile();
         try {
-            card.panel->SaveToFile(cl.output);
-            if (hasCompanion)
-                WriteCompanion(CompanionPath(cl.output), card.backgroundFileName, card.layout);
+            if (hasCompanion) {
+                TCardFiles files{CardDocument::SideBytes(*card.panel), card.backgroundFileName, card.layout, std::nullopt};
+                if (card.back)
+                    files.back = TCardSide{CardDocument::SideBytes(*card.back), card.backBackgroundFileName};
+                CardDocument::Save(cl.output, files);
+            } else {
+                card.panel->SaveToFile(cl.output);
+            }
         } catch (const std::exception& e) {
             Fail(QStringLiteral("cannot write %1: %2").arg(cl.output, QString::fromStdString(e.what())));
         }

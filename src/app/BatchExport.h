@@ -1,4 +1,4 @@
-// The batch modes --export and --resave.
+// The batch modes --export (one side of the card as a picture) and --resave (the document read and written again).
 #pragma once
 
 struct CommandLine;

@@ -1,15 +1,18 @@
-// The batch mode --from-template: a card document made from a template as "New - Select From Templates" makes it.
+// The batch mode --from-template: a card document (with its back when the template describes one) made from a template as "New - Select From Templates" makes it.
 #include "app/BatchTemplate.h"
 #include "app/BatchChecks.h"
 #include "app/CommandLine.h"
+#include "document/CardDocument.h"
 #include "document/Companion.h"
 #include "window/MainWindow.h"
 #include "window/TemplateChooser.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
+#include "surface/CardDescription.h"
 #include "surface/CardPanel.h"
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
@@ -19,6 +22,21 @@ constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
 
 void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n", qPrintable(message)); }
+
+// The template's back built on a panel of its own as the front is: the owner's details, the chosen font and
+// the background art from "BG"; nothing when the template describes no back.
+std::optional<TCardSide> BuildBack(const CommandLine& cl, const QStringList& personal, const QString& temporaries)
+{
+    if (!CardDescription::DescriptionHasBack(cl.templateFile))
+        return std::nullopt;
+    TGBusinessCardPanel32 back;
+    back.UseTemporaryFolder(temporaries);
+    back.SetPersonalInformation(personal);
+    const QString background = Templates::BackgroundPath(CardDescription::BuildBackFromDescription(back, cl.templateFile));
+    if (!cl.font.isEmpty())
+        back.SetTextFontName(cl.font);
+    return TCardSide{CardDocument::SideBytes(back), background};
+}
 
 } // namespace
 
@@ -39,16 +57,26 @@ int RunFromTemplate(const CommandLine& cl)
     }
     TCardLayout layout = ReadCardLayout(Profile(ProgramFolder::PreferencesFile()), QStringLiteral("Layout"),
                                         QStringLiteral("Portrait"), false);
+    // The panels' clipboard and scratch files stay out of the program folder a running designer uses.
+    const QTemporaryDir temporaries;
+    if (!temporaries.isValid()) {
+        PrintError(QStringLiteral("cannot create a temporary folder: %1").arg(temporaries.errorString()));
+        return kExitFailed;
+    }
     TGBusinessCardPanel32 panel;
-    panel.SetPersonalInformation(TMainScreen::ReadPersonalValues());
+    panel.UseTemporaryFolder(temporaries.path());
+    const QStringList personal = TMainScreen::ReadPersonalValues();
+    panel.SetPersonalInformation(personal);
     QString background;
+    std::optional<TCardSide> back;
     try {
         background = Templates::Build(panel, cl.templateFile, cl.font);
+        back = BuildBack(cl, personal, temporaries.path());
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
         return kExitFailed;
     }
-    if (panel.Objects().isEmpty() && background.isEmpty()) {
+    if (panel.Objects().isEmpty() && background.isEmpty() && !back) {
         PrintError(QStringLiteral("%1: not a card description file (it describes nothing)").arg(cl.templateFile));
         return kExitFailed;
     }
@@ -57,8 +85,7 @@ int RunFromTemplate(const CommandLine& cl)
     if (!background.isEmpty())
         panel.LoadColorPicture(background);
     try {
-        panel.SaveToFile(cl.output);
-        WriteCompanion(CompanionPath(cl.output), background, layout);
+        CardDocument::Save(cl.output, TCardFiles{CardDocument::SideBytes(panel), background, layout, back});
     } catch (const std::exception& e) {
         PrintError(QStringLiteral("cannot write %1: %2").arg(cl.output, QString::fromStdString(e.what())));
         return kExitFailed;

@@ -112,6 +112,25 @@ struct Parser {
                 return fail(QStringLiteral("--bleed needs millimetres from 0 to %1").arg(PrintReadyPage::kMaxBleedMm));
             return true;
         }
+        if (a == QLatin1String("--side")) {
+            QString v;
+            if (!takeValue(a, v))
+                return false;
+            if (v != QLatin1String("front") && v != QLatin1String("back"))
+                return fail(QStringLiteral("--side needs front or back"));
+            cl.side = v == QLatin1String("back") ? CommandLine::Side::Back : CommandLine::Side::Front;
+            cl.sideGiven = true;
+            return true;
+        }
+        if (a == QLatin1String("--duplex")) {
+            QString v;
+            if (!takeValue(a, v))
+                return false;
+            if (v != QLatin1String("long") && v != QLatin1String("short"))
+                return fail(QStringLiteral("--duplex needs long or short"));
+            cl.duplex = v == QLatin1String("long") ? CommandLine::Duplex::LongEdge : CommandLine::Duplex::ShortEdge;
+            return true;
+        }
         if (a == QLatin1String("--sheets")) {
             QString v;
             if (!takeValue(a, v))
@@ -137,6 +156,10 @@ struct Parser {
             return fail(QStringLiteral("--bleed belongs to --export OUT.pdf"));
         if (cl.cropMarks && cl.mode != M::Export && cl.mode != M::PrintPdf)
             return fail(QStringLiteral("--crop-marks belongs to --export OUT.pdf or --print-pdf"));
+        if (cl.sideGiven && cl.mode != M::Export)
+            return fail(QStringLiteral("--side belongs to --export"));
+        if (cl.duplex != CommandLine::Duplex::None && cl.mode != M::PrintPdf)
+            return fail(QStringLiteral("--duplex belongs to --print-pdf"));
         if (!cl.font.isEmpty() && cl.mode != M::FromTemplate)
             return fail(QStringLiteral("--font belongs to --from-template"));
         if ((!cl.merge.isEmpty() || cl.copies != 1) && cl.mode != M::PrintPdf)
@@ -199,11 +222,11 @@ QString CommandLineUsage()
     return QStringLiteral(
         "Usage:\n"
         "  kestrion [--home DIR] [FILE.QLF]\n"
-        "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] [--crop-marks] FILE.QLF\n"
-        "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] [--map FIELD=COLUMN]... FILE.QLF\n"
-        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] FILE.QLF\n"
-        "  kestrion [--home DIR] --export OUT.pdf|svg FILE.QLF\n"
-        "  kestrion [--home DIR] --export OUT.pdf --bleed MM [--crop-marks] FILE.QLF\n"
+        "  kestrion [--home DIR] --print-pdf OUT.pdf [--sheets N] [--outline] [--crop-marks] [--duplex long|short] FILE.QLF\n"
+        "  kestrion [--home DIR] --merge SOURCE --print-pdf OUT.pdf [--copies N] [--map FIELD=COLUMN]... [--duplex long|short] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.png|bmp|jpg [--border] [--dpi N] [--side front|back] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.pdf|svg [--side front|back] FILE.QLF\n"
+        "  kestrion [--home DIR] --export OUT.pdf --bleed MM [--crop-marks] [--side front|back] FILE.QLF\n"
         "  kestrion [--home DIR] --resave IN.QLF OUT.QLF\n"
         "  kestrion [--home DIR] --from-template TEMPLATE.qlft [--font NAME] OUT.QLF\n"
         "  kestrion [--home DIR] --demo OUT.png [FILE.QLF]\n");

@@ -5,6 +5,9 @@
 
 struct CommandLine {
     enum class Mode { Designer, PrintPdf, Export, Resave, Demo, Help, FromTemplate };
+    enum class Side { Front, Back };
+    // How the sheet turns between a front and its back when backs are printed.
+    enum class Duplex { None, LongEdge, ShortEdge };
     Mode mode = Mode::Designer;
     QString home;        // --home DIR
     QString document;    // FILE.QLF (the input of every mode that takes one)
@@ -20,6 +23,9 @@ struct CommandLine {
     int dpi = 0;            // --dpi N (0: the screen's)
     double bleedMm = -1;    // --bleed MM (with --export OUT.pdf; negative: not given)
     bool cropMarks = false; // --crop-marks (with --export OUT.pdf or --print-pdf)
+    Side side = Side::Front;         // --side front|back (with --export)
+    bool sideGiven = false;
+    Duplex duplex = Duplex::None;    // --duplex long|short (with --print-pdf)
     QString error;       // non-empty when the arguments are bad
 
     bool IsBatch() const { return mode != Mode::Designer; }

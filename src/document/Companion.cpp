@@ -1,4 +1,4 @@
-// The companion settings file (".QLE") of a card document: layout record and background art file name.
+// The companion settings file (".QLE") of a card document: layout record, background art file name and the back side's files.
 #include "document/Companion.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 const QString kIniData = QStringLiteral("Ini Data");
 const QString kBackground = QStringLiteral("Background");
 const QString kLayout = QStringLiteral("Layout");
+const QString kBack = QStringLiteral("Back");
+const QString kFile = QStringLiteral("File");
 constexpr int kVersion = 2;
 } // namespace
 
@@ -27,7 +30,36 @@ QString CompanionPath(const QString& documentPath)
     return ProgramFolder::FindNoCase(info.absolutePath(), wanted);
 }
 
-void WriteCompanion(const QString& companionPath, const QString& backgroundFile, const TCardLayout& layout)
+QString BackFilePath(const QString& documentPath)
+{
+    const QFileInfo info(documentPath);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("QLF") : info.suffix();
+    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".back.") + suffix);
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+QString BackFileBeside(const QString& documentPath, const TBackSection& back)
+{
+    if (!IsPlainFileName(back.File)) {
+        throw std::runtime_error(QStringLiteral("the companion of %1 names a back file that is not beside the card: \"%2\"")
+                                     .arg(documentPath, back.File)
+                                     .toStdString());
+    }
+    return ProgramFolder::FindNoCase(QFileInfo(documentPath).absolutePath(), back.File);
+}
+
+void WriteCompanion(const QString& companionPath, const QString& backgroundFile, const TCardLayout& layout,
+                    const std::optional<TBackSection>& back)
 {
     // Built as a new file beside the old one, then renamed over it.
     QTemporaryFile temp(companionPath + QStringLiteral(".XXXXXX"));
@@ -42,8 +74,12 @@ void WriteCompanion(const QString& companionPath, const QString& backgroundFile,
         ini.BeginUpdate();
         ini.WriteBool(kIniData, QStringLiteral("ISINI"), true);
         ini.WriteInteger(kIniData, QStringLiteral("Version"), kVersion);
-        ini.WriteString(kBackground, QStringLiteral("File"), backgroundFile);
+        ini.WriteString(kBackground, kFile, backgroundFile);
         WriteCardLayout(ini, kLayout, QStringLiteral("UsePortrait"), layout);
+        if (back) {
+            ini.WriteString(kBack, kFile, back->File);
+            ini.WriteString(kBack, kBackground, back->Background);
+        }
         ini.EndUpdate();
     }
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(companionPath).constData()) != 0) {
@@ -59,8 +95,10 @@ TCompanion ReadCompanion(const QString& companionPath)
         return result;
     const Profile ini(companionPath);
     if (ini.ReadBool(kIniData, QStringLiteral("ISINI"), false)) {
-        result.BackgroundFile = ini.ReadString(kBackground, QStringLiteral("File"));
+        result.BackgroundFile = ini.ReadString(kBackground, kFile);
         result.Layout = ReadCardLayout(ini, kLayout, QStringLiteral("UsePortrait"), false);
+        if (ini.SectionExists(kBack))
+            result.Back = TBackSection{ini.ReadString(kBack, kFile), ini.ReadString(kBack, kBackground)};
         return result;
     }
     QFile f(companionPath);

@@ -1,4 +1,4 @@
-// Saving a card document's two files (objects and companion) as one pair: both change or neither does.
+// Saving a card document's files (objects, companion and, for a two-sided card, the back) as one set: all change or none does.
 #include "document/DocumentPair.h"
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <sys/stat.h>
 #include <cstdio>
+#include <list>
 #include <optional>
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ std::optional<QByteArray> PreviousContent(const QString& path)
     return file.readAll();
 }
 
-// Puts the first file back as it was before the pair was renamed into place.
+// Puts a file back as it was before the set was renamed into place.
 void Restore(const QString& path, const std::optional<QByteArray>& previous)
 {
     if (!previous) {
@@ -78,20 +79,33 @@ void Restore(const QString& path, const std::optional<QByteArray>& previous)
 
 } // namespace
 
+void WriteDocumentFiles(const std::vector<TDocumentFile>& files)
+{
+    // A list: the temporaries stay where they are built (each removes its file when it goes).
+    std::list<TemporaryBeside> temporaries;
+    for (const TDocumentFile& file : files)
+        temporaries.emplace_back(file.path);
+    auto temp = temporaries.begin();
+    for (const TDocumentFile& file : files) {
+        file.write(temp->Path());
+        GiveSavedPermissions(temp->Path(), file.path);
+        ++temp;
+    }
+    std::vector<std::optional<QByteArray>> previous;
+    for (const TDocumentFile& file : files)
+        previous.push_back(PreviousContent(file.path));
+    temp = temporaries.begin();
+    for (size_t i = 0; i < files.size(); ++i, ++temp) {
+        if (!RenameOver(temp->Path(), files[i].path)) {
+            for (size_t done = i; done > 0; --done)
+                Restore(files[done - 1].path, previous[done - 1]);
+            CannotCreate(files[i].path);
+        }
+    }
+}
+
 void WriteDocumentPair(const QString& first, const std::function<void(const QString&)>& writeFirst,
                        const QString& second, const std::function<void(const QString&)>& writeSecond)
 {
-    const TemporaryBeside firstTemp(first);
-    const TemporaryBeside secondTemp(second);
-    writeFirst(firstTemp.Path());
-    writeSecond(secondTemp.Path());
-    GiveSavedPermissions(firstTemp.Path(), first);
-    GiveSavedPermissions(secondTemp.Path(), second);
-    const std::optional<QByteArray> previous = PreviousContent(first);
-    if (!RenameOver(firstTemp.Path(), first))
-        CannotCreate(first);
-    if (!RenameOver(secondTemp.Path(), second)) {
-        Restore(first, previous);
-        CannotCreate(second);
-    }
+    WriteDocumentFiles({{first, writeFirst}, {second, writeSecond}});
 }

@@ -1,10 +1,11 @@
-// Recovery copies of unsaved cards: one folder per copy with the object stream, the companion and an information file naming them.
+// Recovery copies of unsaved cards: one folder per copy with the object streams, the companion and an information file naming them.
 #include "document/RecoveryCopy.h"
 #include "document/CardDocument.h"
 #include "document/Companion.h"
 #include "platform/FileRead.h"
 #include "platform/Profile.h"
 #include "surface/CardPanel.h"
+#include "surface/ObjectFiler.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,9 @@ const QString kTimeKey = QStringLiteral("Time");
 const QString kVerticalKey = QStringLiteral("VerticalCard");
 const QString kObjectsKey = QStringLiteral("Objects");
 const QString kCompanionKey = QStringLiteral("Companion");
-constexpr int kVersion = 1;
+const QString kBackKey = QStringLiteral("Back");
+constexpr int kOneSidedVersion = 1;
+constexpr int kVersion = 2;   // adds the back side (Back=)
 // The information file is a few lines; anything larger is not ours.
 constexpr qint64 kMaxInfoBytes = 64 * 1024;
 
@@ -40,15 +43,22 @@ QString DecodedPath(const QString& stored)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(stored.toLatin1()));
 }
 
-void WriteInfo(const QString& path, const TRecoveryInfo& info, const QString& objects, const QString& companion)
+// The names of one generation's files; `back` is empty for a one-sided card.
+struct CopyFiles {
+    QString objects, companion, back;
+};
+
+void WriteInfo(const QString& path, const TRecoveryInfo& info, const CopyFiles& files)
 {
     ProfileText text;
-    text.SetValue(kSection, kVersionKey, QString::number(kVersion));
+    text.SetValue(kSection, kVersionKey, QString::number(files.back.isEmpty() ? kOneSidedVersion : kVersion));
     text.SetValue(kSection, kDocumentKey, EncodedPath(info.document));
     text.SetValue(kSection, kTimeKey, info.time.toUTC().toString(Qt::ISODateWithMs));
     text.SetValue(kSection, kVerticalKey, info.verticalCard ? QStringLiteral("1") : QStringLiteral("0"));
-    text.SetValue(kSection, kObjectsKey, objects);
-    text.SetValue(kSection, kCompanionKey, companion);
+    text.SetValue(kSection, kObjectsKey, files.objects);
+    text.SetValue(kSection, kCompanionKey, files.companion);
+    if (!files.back.isEmpty())
+        text.SetValue(kSection, kBackKey, files.back);
     const QByteArray bytes = text.Serialize();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -97,18 +107,26 @@ void Write(const QString& folder, const TRecoveryCard& card, int generation)
     if (!QDir().mkpath(folder))
         Fail(QStringLiteral("cannot create the folder %1").arg(folder));
     const QDir dir(folder);
-    const QString objects = QStringLiteral("Card-%1.QLF").arg(generation);
-    const QString companion = QStringLiteral("Card-%1.QLE").arg(generation);
+    CopyFiles files;
+    files.objects = QStringLiteral("Card-%1.QLF").arg(generation);
+    files.companion = QStringLiteral("Card-%1.QLE").arg(generation);
+    std::optional<TBackSection> back;
+    if (card.back && !SideIsEmpty(*card.back)) {
+        files.back = QFileInfo(BackFilePath(files.objects)).fileName();
+        back = TBackSection{files.back, card.back->backgroundFile};
+    }
     try {
-        card.writeObjects(dir.filePath(objects));
-        WriteCompanion(dir.filePath(companion), card.backgroundFile, card.layout);
+        card.writeObjects(dir.filePath(files.objects));
+        if (back)
+            TGLabelObjectFiler::WriteFile(dir.filePath(files.back), card.back->objects);
+        WriteCompanion(dir.filePath(files.companion), card.backgroundFile, card.layout, back);
     } catch (const std::exception& e) {
         Fail(QString::fromStdString(e.what()));
     }
-    if (!QFileInfo(dir.filePath(objects)).isFile())
-        Fail(QStringLiteral("cannot write %1").arg(dir.filePath(objects)));
-    WriteInfo(dir.filePath(InfoFileName()), card.info, objects, companion);
-    RemoveOtherFiles(folder, {InfoFileName(), objects, companion});
+    if (!QFileInfo(dir.filePath(files.objects)).isFile())
+        Fail(QStringLiteral("cannot write %1").arg(dir.filePath(files.objects)));
+    WriteInfo(dir.filePath(InfoFileName()), card.info, files);
+    RemoveOtherFiles(folder, {InfoFileName(), files.objects, files.companion, files.back});
 }
 
 TRecoveryCopy Read(const QString& folder)
@@ -130,8 +148,15 @@ TRecoveryCopy Read(const QString& folder)
     copy.info.verticalCard = text.Value(kSection, kVerticalKey).value_or(QString()).toInt() != 0;
     copy.objectsFile = NamedFile(text, kObjectsKey, dir);
     copy.companionFile = NamedFile(text, kCompanionKey, dir);
+    const bool twoSided = text.Value(kSection, kBackKey).has_value();
+    const QString backFile = twoSided ? NamedFile(text, kBackKey, dir) : QString();
     try {
+        const TCompanion companion = ReadCompanion(copy.companionFile);
+        if (twoSided != companion.Back.has_value()
+            || (twoSided && companion.Back->File != QFileInfo(backFile).fileName()))
+            Fail(QStringLiteral("its companion %1 does not name its back file").arg(copy.companionFile));
         CardDocument::Load(copy.objectsFile);   // the objects must read before the copy is offered
+        copy.back = CardDocument::ReadBack(copy.objectsFile, companion);
     } catch (const std::exception& e) {
         Fail(QString::fromStdString(e.what()));
     }

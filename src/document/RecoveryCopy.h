@@ -1,9 +1,11 @@
-// Recovery copies of unsaved cards: one folder per copy with the object stream, the companion and an information file naming them.
+// Recovery copies of unsaved cards: one folder per copy with the object streams, the companion and an information file naming them.
 #pragma once
+#include "document/CardSide.h"
 #include "printing/CardLayout.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A recovery copy that cannot be written or read; the message says which file and what failed.
@@ -19,12 +21,14 @@ struct TRecoveryInfo {
     bool verticalCard = false; // the card panel's orientation, which the layout's flag may not show
 };
 
-// The card handed over for a copy: what the companion holds, and a writer of the object stream.
+// The card handed over for a copy: what the companion holds, a writer of the front's object stream and the
+// back (missing or empty for a one-sided card).
 struct TRecoveryCard {
     TRecoveryInfo info;
     QString backgroundFile;
     TCardLayout layout;
     std::function<void(const QString& path)> writeObjects;
+    std::optional<TCardSide> back;
 };
 
 // A copy as read back; the paths are those of the copy's files.
@@ -33,6 +37,7 @@ struct TRecoveryCopy {
     TRecoveryInfo info;
     QString objectsFile;
     QString companionFile;
+    std::optional<TCardSide> back;   // the back's objects and background art; nothing for a one-sided card
 };
 
 namespace RecoveryCopy {
@@ -40,14 +45,17 @@ namespace RecoveryCopy {
 // The information file of a copy folder.
 QString InfoFileName();
 
-// Writes the card into `folder` (created when missing) as generation `generation`: the object stream and
-// the companion under names of that generation, each through a temporary file and a rename; then the
-// information file naming them, the same way; then the files of other generations go. Whenever the writing
-// stops, the folder holds one whole copy: the previous one or this one. Throws ERecoveryError.
+// Writes the card into `folder` (created when missing) as generation `generation`: the object stream, the
+// back's object stream (a two-sided card only) and the companion under names of that generation, each
+// through a temporary file and a rename; then the information file naming them, the same way; then the
+// files of other generations go. Whenever the writing stops, the folder holds one whole copy: the previous
+// one or this one. A one-sided card's copy is in the format of copies from before cards had backs (version
+// 1); a two-sided one is version 2, which a reader of version 1 sets aside instead of recovering the front
+// alone. Throws ERecoveryError.
 void Write(const QString& folder, const TRecoveryCard& card, int generation);
 
-// Reads the information file and checks that the files it names are there and that the object stream
-// reads. Throws ERecoveryError saying what is wrong.
+// Reads the information file and checks that the files it names are there and that the object streams
+// read. Throws ERecoveryError saying what is wrong.
 TRecoveryCopy Read(const QString& folder);
 
 // The name a copy is offered under: the document's file name, or "untitled".

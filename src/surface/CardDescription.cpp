@@ -94,16 +94,18 @@ qint64 MulDivHalfEven(qint64 value, qint64 num, qint64 den)
 
 class Reader {
 public:
-    Reader(const ValueLookup& lookup, int ppi) : m_lookup(lookup), m_ppi(ppi) {}
+    // Every section name is read behind `prefix` (the back's sections), and named so in errors.
+    Reader(const ValueLookup& lookup, int ppi, QString prefix = QString())
+        : m_lookup(lookup), m_ppi(ppi), m_prefix(std::move(prefix)) {}
 
     QString String(const QString& section, const QString& key, const QString& def) const
     {
-        const std::optional<QString> v = m_lookup(section, key);
+        const std::optional<QString> v = m_lookup(m_prefix + section, key);
         return v ? v->left(kMaxStringRead) : def;
     }
     int Integer(const QString& section, const QString& key, int def) const
     {
-        const std::optional<QString> v = m_lookup(section, key);
+        const std::optional<QString> v = m_lookup(m_prefix + section, key);
         if (!v)
             return def;
         return Profile::ParseInteger(*v).value_or(def);
@@ -142,14 +144,15 @@ public:
     }
     int Ppi() const { return m_ppi; }
 
-    [[noreturn]] static void Fail(const QString& section, const QString& key, const QString& what)
+    [[noreturn]] void Fail(const QString& section, const QString& key, const QString& what) const
     {
-        throw EDescriptionError(QStringLiteral("[%1] \"%2\": %3").arg(section, key, what).toStdString());
+        throw EDescriptionError(QStringLiteral("[%1] \"%2\": %3").arg(m_prefix + section, key, what).toStdString());
     }
 
 private:
     const ValueLookup& m_lookup;
     int m_ppi;
+    QString m_prefix;
 };
 
 // ---- Properties through the stored-property tables ----------------------------------------------------
@@ -330,11 +333,12 @@ void BuildEntry(TGBusinessCardPanel32& panel, const LogoEntry& e)
 
 class Writer {
 public:
-    Writer(ProfileText& text, int ppi, float zoom) : m_text(text), m_ppi(ppi), m_zoom(zoom) {}
+    Writer(ProfileText& text, int ppi, float zoom, QString prefix)
+        : m_text(text), m_ppi(ppi), m_zoom(zoom), m_prefix(std::move(prefix)) {}
 
     void Put(const QString& section, const char* key, const QString& value)
     {
-        m_text.SetValue(section, QString::fromLatin1(key), value);
+        m_text.SetValue(m_prefix + section, QString::fromLatin1(key), value);
     }
     void Put(const QString& section, const char* key, int value) { Put(section, key, QString::number(value)); }
     void PutBool(const QString& section, const char* key, bool value) { Put(section, key, value ? 1 : 0); }
@@ -418,6 +422,7 @@ private:
     ProfileText& m_text;
     int m_ppi;
     float m_zoom;
+    QString m_prefix;   // before every section name: empty for the front
     int m_shapes = 0;
     int m_lines = 0;
     int m_labels = 0;
@@ -459,16 +464,27 @@ static const QStringList& SectionNames()
     return names;
 }
 
+const QString kBackSectionPrefix = QStringLiteral("Back ");
+
+// The lower-case names of every section a description reads, the back's included.
+static const QSet<QString>& KnownSections()
+{
+    static const QSet<QString> known = [] {
+        QSet<QString> set;
+        for (const QString& name : SectionNames()) {
+            set.insert(name.toLower());
+            set.insert((kBackSectionPrefix + name).toLower());
+        }
+        return set;
+    }();
+    return known;
+}
+
 ValueLookup LookupIn(const ProfileText& text)
 {
     // A description is asked for some nine hundred keys, so the values of the sections it reads are indexed
     // once; the first occurrence of a key wins, as in the profile text.
-    static const QSet<QString> known = [] {
-        QSet<QString> set;
-        for (const QString& name : SectionNames())
-            set.insert(name.toLower());
-        return set;
-    }();
+    const QSet<QString>& known = KnownSections();
     auto index = std::make_shared<QHash<QString, QString>>();
     for (const QString& section : text.Sections()) {
         const QString name = section.toLower();
@@ -580,10 +596,10 @@ QImage LogoPlaceholder(int side, int ppi)
     return image;
 }
 
-Parsed Parse(const ValueLookup& lookup, int ppi)
+Parsed Parse(const ValueLookup& lookup, int ppi, const QString& sectionPrefix)
 {
     Parsed parsed;
-    const Reader r(lookup, ppi);
+    const Reader r(lookup, ppi, sectionPrefix);
     auto numbered = [](const char* kind, int n) { return QString::fromLatin1(kind) + QString::number(n); };
     try {
         for (int n = 1; n <= kMaxNumbered; ++n)
@@ -634,10 +650,27 @@ QString Build(TGBusinessCardPanel32& panel, const ValueLookup& lookup)
     return BuildParsed(panel, Parse(lookup, Screen::PixelsPerInch()));
 }
 
+bool HasBackSection(const QStringList& sections)
+{
+    const QSet<QString>& known = KnownSections();
+    for (const QString& section : sections) {
+        if (section.startsWith(kBackSectionPrefix, Qt::CaseInsensitive) && known.contains(section.toLower()))
+            return true;
+    }
+    return false;
+}
+
 ProfileText Describe(TGBusinessCardPanel32& panel, const QString& backgroundFileName)
 {
     ProfileText text;
-    Writer w(text, Screen::PixelsPerInch(), panel.ZoomFactor());
+    DescribeInto(text, panel, backgroundFileName, QString());
+    return text;
+}
+
+void DescribeInto(ProfileText& text, TGBusinessCardPanel32& panel, const QString& backgroundFileName,
+                  const QString& sectionPrefix)
+{
+    Writer w(text, Screen::PixelsPerInch(), panel.ZoomFactor(), sectionPrefix);
     const QList<TGGraphicControl*> objects = panel.Objects();
     for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
         const TGGraphicControl& o = **it;
@@ -652,7 +685,62 @@ ProfileText Describe(TGBusinessCardPanel32& panel, const QString& backgroundFile
     }
     w.PutBool(kCardData, "Portrait Mode", panel.VerticalCard());
     w.Put(kCardData, "Background File", backgroundFileName.isEmpty() ? QString() : QFileInfo(backgroundFileName).fileName());
-    return text;
+}
+
+namespace {
+
+ValueLookup ProfileLookup(const Profile& profile)
+{
+    return [&profile](const QString& section, const QString& key) {
+        return profile.ValueExists(section, key) ? std::optional<QString>(profile.ReadString(section, key)) : std::nullopt;
+    };
+}
+
+// Builds through `build`; a bad value's error names the file.
+QString BuildNamingFile(const QString& fileName, const std::function<QString()>& build)
+{
+    try {
+        return build();
+    } catch (const EDescriptionError& e) {
+        throw EDescriptionError(QStringLiteral("%1: %2").arg(fileName, QString::fromStdString(e.what())).toStdString());
+    }
+}
+
+void WriteText(const QString& fileName, const ProfileText& text)
+{
+    const QByteArray bytes = text.Serialize();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EProfileError(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()).toStdString());
+}
+
+} // namespace
+
+bool DescriptionHasBack(const QString& fileName)
+{
+    return HasBackSection(Profile(fileName).ReadSections());
+}
+
+QString BuildBackFromDescription(TGBusinessCardPanel32& back, const QString& fileName)
+{
+    const Profile profile(fileName);
+    const ValueLookup lookup = ProfileLookup(profile);
+    return BuildNamingFile(fileName, [&] {
+        Parsed parsed = Parse(lookup, Screen::PixelsPerInch(), kBackSectionPrefix);
+        // Both sides of a card have one orientation: the front's.
+        parsed.portrait = Reader(lookup, Screen::PixelsPerInch()).Boolean(kCardData, QStringLiteral("Portrait Mode"), false);
+        return BuildParsed(back, parsed);
+    });
+}
+
+void WriteDescriptionWithBack(const QString& fileName, TGBusinessCardPanel32& front, const QString& frontBackground,
+                              TGBusinessCardPanel32* back, const QString& backBackground)
+{
+    ProfileText text = Describe(front, frontBackground);
+    // An empty back (no objects, no art) is no back: the card is described as a one-sided card.
+    if (back && (back->ObjectCount() > 0 || !backBackground.trimmed().isEmpty()))
+        DescribeInto(text, *back, backBackground, kBackSectionPrefix);
+    WriteText(fileName, text);
 }
 
 } // namespace CardDescription
@@ -662,21 +750,10 @@ ProfileText Describe(TGBusinessCardPanel32& panel, const QString& backgroundFile
 QString TGBusinessCardPanel32::BuildFromDescription(const QString& fileName)
 {
     const Profile profile(fileName);
-    const CardDescription::ValueLookup lookup = [&profile](const QString& section, const QString& key) {
-        return profile.ValueExists(section, key) ? std::optional<QString>(profile.ReadString(section, key))
-                                                 : std::nullopt;
-    };
-    try {
-        return CardDescription::Build(*this, lookup);
-    } catch (const EDescriptionError& e) {
-        throw EDescriptionError(QStringLiteral("%1: %2").arg(fileName, QString::fromStdString(e.what())).toStdString());
-    }
+    return CardDescription::BuildNamingFile(fileName, [&] { return CardDescription::Build(*this, CardDescription::ProfileLookup(profile)); });
 }
 
 void TGBusinessCardPanel32::WriteDescription(const QString& fileName, const QString& backgroundFileName)
 {
-    const QByteArray bytes = CardDescription::Describe(*this, backgroundFileName).Serialize();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EProfileError(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()).toStdString());
+    CardDescription::WriteDescriptionWithBack(fileName, *this, backgroundFileName, nullptr, QString());
 }

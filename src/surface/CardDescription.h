@@ -84,7 +84,8 @@ struct Parsed {
     QString background;
     QString error;
 };
-Parsed Parse(const ValueLookup& lookup, int ppi);
+// With a section prefix the sections read are those names behind it (the back's: "Back Shape1" ...).
+Parsed Parse(const ValueLookup& lookup, int ppi, const QString& sectionPrefix = QString());
 // Builds parsed objects on the panel (painting suspended meanwhile), then sets its vertical-card flag and
 // returns the background file name; throws EDescriptionError after building when the description had a bad value.
 QString BuildParsed(TGBusinessCardPanel32& panel, const Parsed& parsed);
@@ -96,6 +97,30 @@ QString Build(TGBusinessCardPanel32& panel, const ValueLookup& lookup);
 
 // The description of the panel's card, front to back; coordinates at 96 pixels per inch and zoom 1.
 ProfileText Describe(TGBusinessCardPanel32& panel, const QString& backgroundFileName);
+// The same added to `text` with every section name prefixed (the back's sections).
+void DescribeInto(ProfileText& text, TGBusinessCardPanel32& panel, const QString& backgroundFileName,
+                  const QString& sectionPrefix);
+
+// ---- The back side --------------------------------------------------------------------------------------
+// A two-sided card's description holds the back in sections named as the front's behind a prefix ("Back
+// Shape1", "Back Name", "Back Card Data" with the back's "Background File"), read and written by the same
+// code with the section names prefixed. A description without such sections is a one-sided card, and a
+// one-sided card's description is exactly what it was before cards had backs.
+extern const QString kBackSectionPrefix;   // "Back "
+
+// True when a description's sections include one of the back.
+bool HasBackSection(const QStringList& sections);
+
+// True when the description file describes a back (false also for a file that cannot be read).
+bool DescriptionHasBack(const QString& fileName);
+// Builds the back described in the file onto `back` (which the caller has cleared and given the personal
+// information), with the front's orientation ("Portrait Mode" of "Card Data"); returns the back's background
+// file name. Errors as the panel's BuildFromDescription (EDescriptionError naming the file, section and key).
+QString BuildBackFromDescription(TGBusinessCardPanel32& back, const QString& fileName);
+// Writes the description of a card and, when `back` is given and not empty (objects or art), of its back; a
+// card without a back writes what the panel's WriteDescription writes. Replaces the file whole (EProfileError when it cannot).
+void WriteDescriptionWithBack(const QString& fileName, TGBusinessCardPanel32& front, const QString& frontBackground,
+                              TGBusinessCardPanel32* back, const QString& backBackground);
 
 // Colours: an identifier of the colour table, else "$" and eight lower-case hexadecimal digits.
 QString ColorText(TColor color);

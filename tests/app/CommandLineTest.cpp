@@ -57,6 +57,33 @@ TEST(CommandLine, MergeTakesASourceAndCopies)
     EXPECT_EQ(cl.document, QStringLiteral("c.QLF"));
 }
 
+TEST(CommandLine, SideForExportAndDuplexForPrinting)
+{
+    using S = CommandLine::Side;
+    using D = CommandLine::Duplex;
+    const struct {
+        const char* args;
+        S side;
+        D duplex;
+    } cases[] = {
+        {"--export a.png c.QLF", S::Front, D::None},
+        {"--export a.png --side front c.QLF", S::Front, D::None},
+        {"--export a.svg --side back c.QLF", S::Back, D::None},
+        {"--print-pdf o.pdf c.QLF", S::Front, D::None},
+        {"--print-pdf o.pdf --duplex long c.QLF", S::Front, D::LongEdge},
+        {"--merge t.csv --print-pdf o.pdf --duplex short c.QLF", S::Front, D::ShortEdge},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = ParseCommandLine(Split(c.args));
+        EXPECT_TRUE(cl.error.isEmpty()) << c.args << ": " << cl.error.toStdString();
+        EXPECT_EQ(cl.side, c.side) << c.args;
+        EXPECT_EQ(cl.duplex, c.duplex) << c.args;
+        EXPECT_EQ(cl.document, QStringLiteral("c.QLF")) << c.args;
+    }
+    EXPECT_EQ(ParseCommandLine(Split("--print-pdf o.pdf --duplex sideways c.QLF")).error,
+              QStringLiteral("--duplex needs long or short"));
+}
+
 TEST(CommandLine, BadArgumentsGiveOneMessage)
 {
     const char* cases[] = {
@@ -77,6 +104,13 @@ TEST(CommandLine, BadArgumentsGiveOneMessage)
         "--merge team.csv --print-pdf o.pdf --sheets 2 c.QLF",
         "--merge team.csv --print-pdf o.pdf --map Name c.QLF",   // no "="
         "--print-pdf o.pdf --map Name=Who c.QLF",                 // --map without a source
+        "--export a.png --side inside c.QLF",      // no such side
+        "--export a.png --side c.QLF",
+        "--print-pdf o.pdf --side back c.QLF",     // --side belongs to --export
+        "--print-pdf o.pdf --duplex both c.QLF",   // no such flip
+        "--print-pdf o.pdf --duplex Long c.QLF",
+        "--export a.png --duplex long c.QLF",      // --duplex belongs to --print-pdf
+        "--resave a.QLF b.QLF --side back",
     };
     for (const char* c : cases) {
         const CommandLine cl = ParseCommandLine(Split(c));

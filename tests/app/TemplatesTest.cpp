@@ -8,6 +8,7 @@
 #include "objects/text/TextLabel.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "surface/CardDescription.h"
 #include "support/TestSupport.h"
 #include <QApplication>
 #include <QDir>
@@ -347,4 +348,67 @@ TEST(FromTemplateBatch, CommandLine)
                                 QStringLiteral("b.QLF")}};
     for (const QStringList& args : bad)
         EXPECT_FALSE(ParseCommandLine(args).error.isEmpty()) << args.join(u' ').toStdString();
+}
+
+// A two-sided card's description holds the back behind "Back " and builds it again at the panel's zoom; its
+// front part is the one-sided description byte for byte, which reads no back.
+TEST(TwoSidedTemplates, BackIsDescribedAndBuiltBesideTheFront)
+{
+    RegisterCardObjects();
+    QTemporaryDir dir;
+    const QString one = dir.filePath(QStringLiteral("one.qlft"));
+    const QString two = dir.filePath(QStringLiteral("two.qlft"));
+    for (const float zoom : {1.0f, 1.5f}) {
+        SCOPED_TRACE(zoom);
+        QWidget owner;
+        auto* front = new TGBusinessCardPanel32(&owner);
+        batchtest::AddBox(*front, TRect{10, 10, 60, 40}, clRed);
+        auto* back = new TGBusinessCardPanel32(&owner);
+        batchtest::AddBox(*back, TRect{100, 20, 180, 90}, clBlue);
+        auto* label = static_cast<TGBaseLabel*>(TGClassRegistry::Instance().Create(QStringLiteral("TGBusinessCardLabel"), &owner));
+        label->Loaded();
+        back->PlaceObject(label, TRect{20, 120, 200, 140});
+        label->SetCaption(QStringLiteral("your own name"));
+        front->SetVerticalCard(true);
+        front->SetZoom(zoom);
+        back->SetZoom(zoom);
+
+        front->WriteDescription(one, QStringLiteral("/art/BG/Front.bmp"));
+        CardDescription::WriteDescriptionWithBack(two, *front, QStringLiteral("/art/BG/Front.bmp"), back, QStringLiteral("/art/Back.bmp"));
+        EXPECT_TRUE(testsupport::readFile(two).startsWith(testsupport::readFile(one)));
+        EXPECT_EQ(Profile(two).ReadSections(), (QStringList{"Shape1", "Card Data", "Back Name", "Back Shape1", "Back Card Data"}));
+        EXPECT_EQ(Profile(two).ReadString(QStringLiteral("Back Card Data"), QStringLiteral("Background File")), QStringLiteral("Back.bmp"));
+        EXPECT_FALSE(CardDescription::DescriptionHasBack(one));
+        EXPECT_TRUE(CardDescription::DescriptionHasBack(two));
+
+        auto* builtFront = new TGBusinessCardPanel32(&owner);
+        builtFront->SetZoom(zoom);
+        builtFront->BuildFromDescription(two);
+        ASSERT_EQ(builtFront->ObjectCount(), 1);   // the back's sections are not the front's
+        EXPECT_EQ(builtFront->Objects()[0]->BoundsRect(), front->Objects()[0]->BoundsRect());
+        auto* builtBack = new TGBusinessCardPanel32(&owner);
+        builtBack->SetZoom(zoom);
+        EXPECT_EQ(CardDescription::BuildBackFromDescription(*builtBack, two), QStringLiteral("Back.bmp"));
+        ASSERT_EQ(builtBack->ObjectCount(), 2);
+        EXPECT_EQ(builtBack->Objects()[0]->BoundsRect(), back->Objects()[0]->BoundsRect());
+        EXPECT_EQ(static_cast<TGBaseLabel*>(builtBack->Objects()[1])->Caption(), QStringLiteral("your own name"));
+        EXPECT_TRUE(builtBack->VerticalCard());   // the front's orientation
+
+        auto* none = new TGBusinessCardPanel32(&owner);
+        EXPECT_EQ(CardDescription::BuildBackFromDescription(*none, one), QString());
+        EXPECT_EQ(none->ObjectCount(), 0);
+        const QString empty = dir.filePath(QStringLiteral("empty.qlft"));
+        CardDescription::WriteDescriptionWithBack(empty, *front, QStringLiteral("/art/BG/Front.bmp"), none, QStringLiteral(" "));
+        EXPECT_EQ(testsupport::readFile(empty), testsupport::readFile(one));   // an empty back is no back
+    }
+    // A bad value of the back names its section.
+    testsupport::writeFile(two, "[Back Shape1]\nLeft=0\nTop=0\nWidth=10\nHeight=10\nShape=9\n");
+    TGBusinessCardPanel32 panel;
+    try {
+        CardDescription::BuildBackFromDescription(panel, two);
+        ADD_FAILURE() << "built";
+    } catch (const EDescriptionError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("[Back Shape1] \"Shape\""))) << e.what();
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(two)) << e.what();
+    }
 }

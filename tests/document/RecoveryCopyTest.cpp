@@ -1,9 +1,12 @@
 // Recovery copies on disk: writing and reading a copy, unreadable copies, and which copies belong to designers that are gone.
 #include "document/RecoveryCopy.h"
 #include "document/RecoveryFolder.h"
+#include "document/CardDocument.h"
 #include "document/Companion.h"
 #include "platform/Profile.h"
 #include "objects/CardObjects.h"
+#include "surface/CardPanel.h"
+#include "surface/ClassRegistry.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,31 @@ TRecoveryCard Card(const QString& document, const QByteArray& objects = kEmptyCa
     card.layout.Width = 3.25f;
     card.writeObjects = [objects](const QString& path) { ASSERT_TRUE(testsupport::writeFile(path, objects)); };
     return card;
+}
+
+// A back with one rectangle, as a document stores it once read.
+TCardSide Back()
+{
+    TGBusinessCardPanel32 drawn;
+    TGGraphicControl* shape = TGClassRegistry::Instance().Create(QStringLiteral("TBCShapes"), drawn.ObjectOwner());
+    shape->Loaded();
+    drawn.PlaceObject(shape, {30, 40, 90, 80});
+    TGBusinessCardPanel32 read;
+    CardDocument::ReadSideOnto(read, CardDocument::SideBytes(drawn));
+    return TCardSide{CardDocument::SideBytes(read), QStringLiteral("/art/Back.bmp")};
+}
+
+TRecoveryCard TwoSidedCard(const QString& document)
+{
+    TRecoveryCard card = Card(document);
+    card.back = Back();
+    return card;
+}
+
+QString InfoValue(const QString& folder, const char* key)
+{
+    const ProfileText text = ProfileText::Parse(testsupport::readFile(QDir(folder).filePath(RecoveryCopy::InfoFileName())));
+    return text.Value(QStringLiteral("Recovery"), QString::fromLatin1(key)).value_or(QStringLiteral("(none)"));
 }
 
 class RecoveryCopyTest : public ::testing::Test {
@@ -71,6 +99,56 @@ TEST_F(RecoveryCopyTest, CopyReadsBackAsWrittenAndALaterOneReplacesIt)
     const QString odd = QString::fromUtf8("/cards/100% Caf\xC3\xA9\nline=two [x].QLF");
     RecoveryCopy::Write(folder, Card(odd), 3);
     EXPECT_EQ(RecoveryCopy::Read(folder).info.document, odd);
+}
+
+// A two-sided card's copy holds the back beside the front; a one-sided card's copy is in the format of
+// copies from before cards had backs, so those still read.
+TEST_F(RecoveryCopyTest, CopyHoldsTheBackWhenTheCardHasOne)
+{
+    const QString folder = Path(QStringLiteral("copy"));
+    RecoveryCopy::Write(folder, TwoSidedCard(QStringLiteral("/cards/Price.QLF")), 1);
+    EXPECT_EQ(Entries(folder), (QStringList{"Card-1.QLE", "Card-1.QLF", "Card-1.back.QLF", "Recovery.ini"}));
+    EXPECT_EQ(InfoValue(folder, "Version"), QStringLiteral("2"));
+    EXPECT_EQ(InfoValue(folder, "Back"), QStringLiteral("Card-1.back.QLF"));
+    TRecoveryCopy copy = RecoveryCopy::Read(folder);
+    ASSERT_TRUE(copy.back);
+    EXPECT_EQ(copy.back->objects, Back().objects);
+    EXPECT_EQ(copy.back->backgroundFile, QStringLiteral("/art/Back.bmp"));
+    EXPECT_EQ(testsupport::readFile(copy.objectsFile), kEmptyCard);
+
+    TRecoveryCard emptyBack = Card(QStringLiteral("/cards/Price.QLF"));
+    emptyBack.back = TCardSide{kEmptyCard, QString()};
+    RecoveryCopy::Write(folder, emptyBack, 2);
+    EXPECT_EQ(Entries(folder), (QStringList{"Card-2.QLE", "Card-2.QLF", "Recovery.ini"}));
+    EXPECT_EQ(InfoValue(folder, "Version"), QStringLiteral("1"));
+    EXPECT_EQ(InfoValue(folder, "Back"), QStringLiteral("(none)"));
+    EXPECT_FALSE(RecoveryCopy::Read(folder).back);
+}
+
+TEST_F(RecoveryCopyTest, CopyWithAnUnreadableBackIsUnreadable)
+{
+    const auto setInfo = [](const char* key, const char* value) {
+        return [key, value](const QString& folder) {
+            const QString info = QDir(folder).filePath(RecoveryCopy::InfoFileName());
+            ProfileText text = ProfileText::Parse(testsupport::readFile(info));
+            text.SetValue(QStringLiteral("Recovery"), QString::fromLatin1(key), QString::fromLatin1(value));
+            ASSERT_TRUE(testsupport::writeFile(info, text.Serialize()));
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
+        {"back elsewhere", setInfo("Back", "../Card-1.back.QLF")},
+        {"back missing", [](const QString& f) { QFile::remove(QDir(f).filePath("Card-1.back.QLF")); }},
+        {"back garbled", [](const QString& f) { testsupport::writeFile(QDir(f).filePath("Card-1.back.QLF"), "\x05zz"); }},
+        {"companion without the back", [](const QString& f) { WriteCompanion(QDir(f).filePath("Card-1.QLE"), QString(), TCardLayout{}); }},
+        {"companion naming another back", setInfo("Back", "Card-1.QLF")},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        const QString folder = Path(QString::fromLatin1(name));
+        RecoveryCopy::Write(folder, TwoSidedCard(QString()), 1);
+        spoil(folder);
+        EXPECT_THROW(RecoveryCopy::Read(folder), ERecoveryError);
+    }
 }
 
 TEST_F(RecoveryCopyTest, FailedWriteLeavesThePreviousCopyWhole)
