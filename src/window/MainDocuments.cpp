@@ -233,7 +233,12 @@ void TMainScreen::Delete1Click()
     if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))
         return;
     QStringList failed;
-    for (const QString& file : CardDocument::DocumentFiles(*chosen)) {
+    // The document's own two files are always tried (something that is no file there is reported), then its back.
+    QStringList files = {*chosen, CompanionPath(*chosen)};
+    for (const QString& file : CardDocument::DocumentFiles(*chosen))
+        if (!files.contains(file))
+            files << file;
+    for (const QString& file : std::as_const(files)) {
         QFile target(file);
         if (QFileInfo::exists(file) && !target.remove())
             failed << file + QStringLiteral(": ") + target.errorString();

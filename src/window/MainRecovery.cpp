@@ -1,5 +1,6 @@
 // TMainScreen: recovery copies of unsaved changes: kept while the card changes, offered back at start, opened as they were.
 #include "window/MainWindow.h"
+#include "document/CardDocument.h"
 #include "window/RecoveryKeeper.h"
 #include "window/UndoController.h"
 #include "document/Companion.h"
@@ -103,7 +104,7 @@ TRecoveryCard TMainScreen::RecoveryCard()
         const QuietWrite quiet(*this, Loading);
         BusinessCardPanel->SaveToFile(path);
     };
-    if (!CardDocument::SideIsEmpty(m_hiddenSide))
+    if (!SideIsEmpty(m_hiddenSide))
         card.back = m_hiddenSide;
     return card;
 }

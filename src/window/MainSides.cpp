@@ -1,5 +1,6 @@
 // TMainScreen's two sides of a card: the Front and Back tabs, turning the card over, and the side held aside.
 #include "window/MainWindow.h"
+#include "document/CardDocument.h"
 #include "window/UndoController.h"
 #include "platform/Dialogs.h"
 #include "surface/CardPanel.h"
@@ -41,7 +42,7 @@ bool TMainScreen::HasBack() const
 {
     if (m_showingBack)
         return !BusinessCardPanel->Objects().isEmpty() || !BackgroundFileName.isEmpty();
-    return !CardDocument::SideIsEmpty(m_hiddenSide);
+    return !SideIsEmpty(m_hiddenSide);
 }
 
 void TMainScreen::ForgetBack()
@@ -79,7 +80,8 @@ void TMainScreen::ShowSide(bool back)
     BusinessCardPanel->Handle()->ClearSelection();
     BusinessCardPanel->ClearAll();
     try {
-        CardDocument::ReadSideOnto(*BusinessCardPanel, m_hiddenSide.objects);
+        if (!m_hiddenSide.objects.isEmpty())   // a side never shown holds nothing yet
+            CardDocument::ReadSideOnto(*BusinessCardPanel, m_hiddenSide.objects);
     } catch (const std::exception& e) {
         // The side read before cannot be read again: the shown side goes back on the panel, nothing is lost.
         BusinessCardPanel->ClearAll();

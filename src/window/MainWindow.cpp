@@ -197,7 +197,8 @@ void TMainScreen::Setbuttons()
 
 void TMainScreen::OnLabelChanged()
 {
-    if (!Loading)
+    // Objects that settle their layout while the history paints or restores the card change nothing.
+    if (!Loading && !(m_undo && m_undo->Restoring()))
         SetChangesMade(true);
 }
 

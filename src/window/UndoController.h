@@ -50,6 +50,8 @@ public:
 
     void Undo();
     void Redo();
+    // A step is being put back or the card painted for a snapshot: what objects report now is no change.
+    bool Restoring() const { return m_restoring; }
     // The menu's commands name the steps they make (menus shown on screen are watched by themselves).
     void WatchMenu(QMenu* menu);
 

@@ -85,7 +85,7 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
         "Print O&utline Test Page...", "--------Write Ini------", "-", "E&xit", "&Edit", "&Undo", "&Redo", "-",
         "Cu&t", "&Copy", "Paste", "Delete", "Select &All", "-", "Default Font: Arial, 10 pt ",
         "Change all fonts to...", "&Personal Information...", "&Set or Change Background Art...", "QR Code",
-        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&View", "Show Safe Area", "&Help", "&Contents",
+        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&View", "Show Safe Area", "-", "&Front", "&Back", "&Help", "&Contents",
         "&About...", "Configuration Information...", "Technical Support", "Frequently Asked Questions", "-",
         "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
     EXPECT_EQ(captions, expected);

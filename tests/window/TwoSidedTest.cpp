@@ -31,10 +31,13 @@ protected:
         Settle();
     }
 
+    // Lets queued work run (a change's step is taken once the event that made it is done).
     static void Settle()
     {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     // A card with a rectangle on the front and an ellipse and a line on the back, saved once.
@@ -43,9 +46,12 @@ protected:
         AddShape(QStringLiteral("TBCShapes"), QRect(10, 10, 50, 30));
         window->ShowSide(true);
         AddShape(QStringLiteral("TBCShapes"), QRect(60, 40, 40, 20));
-        AddShape(QStringLiteral("TBCLine"), QRect(5, 80, 90, 4));
-        back = Stream();
+        AddShape(QStringLiteral("TGLineShape"), QRect(5, 80, 90, 4));
+        // Each side read once, as opening reads it (the reader names the objects it reads).
         window->ShowSide(false);
+        window->ShowSide(true);
+        window->ShowSide(false);
+        back = window->BackSide().objects;
         const QString path = Saved(QStringLiteral("Two.QLF"));
         window->SaveBCFile(path);
         return path;
@@ -138,6 +144,7 @@ TEST_P(TwoSidedTest, SavedBackOpensWithItsFront)
     EXPECT_TRUE(window->HasBack());
     EXPECT_EQ(window->FrontSide().objects, frontBytes);
     window->ShowSide(true);
+    Settle();
     EXPECT_EQ(Stream(), back);
     EXPECT_FALSE(window->ChangesMade);
     EXPECT_EQ(Undo().History().UndoCount(), 0);
