@@ -264,6 +264,14 @@ QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QStri
     return lines;
 }
 
+QString BackOffsetLine(const BackOffset& offset, const QString& printer)
+{
+    return QStringLiteral("Back Offset: \tHorz:%1,Vert:%2   {1/32 in; %3}")
+        .arg(offset.Horizontal)
+        .arg(offset.Vertical)
+        .arg(printer.isEmpty() ? QStringLiteral("no printer") : printer);
+}
+
 QStringList Build(const ConfigurationFacts& facts)
 {
     const QLocale locale;
@@ -289,7 +297,8 @@ QStringList Build(const ConfigurationFacts& facts)
           << QStringLiteral("DeFFont      \t") + QStringList{facts.fontName, QString::number(facts.fontSize), flag(facts.bold),
                                                              flag(facts.italic), flag(facts.underline)}.join(QLatin1Char(','))
           << QStringLiteral("Nudges:      \tTop:%1,Left:%2,Vert:%3,Horz:%4   {1/1000ths}")
-                 .arg(n.TopMarginNudge).arg(n.LeftMarginNudge).arg(n.VerticalSpacing).arg(n.HorizontalSpacing);
+                 .arg(n.TopMarginNudge).arg(n.LeftMarginNudge).arg(n.VerticalSpacing).arg(n.HorizontalSpacing)
+          << BackOffsetLine(facts.backOffset, facts.backOffsetPrinter);
     return lines;
 }
 
