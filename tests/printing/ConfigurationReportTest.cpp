@@ -47,6 +47,14 @@ TEST(ConfigurationReport, PrintQueuesAndTheDefault)
     EXPECT_EQ(PrinterLines({}), QStringList({"", "[Print Queues]", "", "[Default Queue]", "Default="}));
 }
 
+TEST(ConfigurationReport, ListsTheBackOffsetOfThePrinter)
+{
+    EXPECT_EQ(ConfigurationReport::BackOffsetLine(BackOffset{3, -2}, QStringLiteral("Office")),
+              QStringLiteral("Back Offset: \tHorz:3,Vert:-2   {1/32 in; Office}"));
+    EXPECT_EQ(ConfigurationReport::BackOffsetLine(BackOffset(), QString()),
+              QStringLiteral("Back Offset: \tHorz:0,Vert:0   {1/32 in; no printer}"));
+}
+
 TEST(ConfigurationReport, DescribesTheDisplayFontsAndFoldersOfAGivenSystem)
 {
     SystemDescription system;

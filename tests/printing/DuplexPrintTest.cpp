@@ -241,6 +241,22 @@ TEST_F(TwoSidedJobTest, ManualRunsPrintFrontsThenBacksAndNeverLeaveSheetsToTheDr
     EXPECT_EQ(copying.Copies(), 1);
 }
 
+TEST_F(TwoSidedJobTest, StoppingOnABackPageEndsTheJobAndBothSidesLeavePrinting)
+{
+    SheetJob job(*front, Settings(3));
+    int backs = 0;
+    job.OnBackCardPrinted = [&](QPointF) {
+        if (++backs == 2)
+            job.Stop();
+    };
+    TImageReport report(20.0);
+    job.Run(report);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(report.Pages().size(), 2u);
+    EXPECT_FALSE(front->Printing());
+    EXPECT_FALSE(back->Printing());
+}
+
 TEST_F(TwoSidedJobTest, PreviewShowsAFrontPageThenABackPage)
 {
     SheetJobSettings settings = Settings(2);
