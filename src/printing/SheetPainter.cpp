@@ -25,6 +25,22 @@ private:
     SheetSurface& m_surface;
     bool m_started = false;
 };
+
+// The back page of a sheet: the back of each of `fronts` behind it, in their order.
+template <typename PaintBack>
+bool PaintBackPage(SheetSurface& surface, const BackSheet& back, const std::vector<CardPlacement>& fronts,
+                   const SheetCallbacks& callbacks, const PaintBack& paintBack)
+{
+    if (callbacks.BeginSide)
+        callbacks.BeginSide(CardSide::Back);
+    const DuplexGeometry duplex(back.Flip, back.Offset, QSizeF(surface.PageWidth(), surface.PageHeight()));
+    for (const CardPlacement& front : fronts) {
+        if (StoppedOnly(callbacks))
+            return false;
+        paintBack(duplex.Behind(front));
+    }
+    return true;
+}
 } // namespace
 
 SheetPainter::SheetPainter(SheetGeometry geometry, PositionSelection selection, SheetMode mode)
@@ -120,14 +136,9 @@ bool SheetPainter::PaintTwoSided(SheetSurface& surface, int sheets, const SheetC
             surface.CropMarks(CutMarks(m_geometry, surface.PageHeight()));
         if (backs && !printed.empty()) {
             pages.Start();
-            if (callbacks.BeginSide)
-                callbacks.BeginSide(CardSide::Back);
-            const DuplexGeometry duplex(m_back->Flip, m_back->Offset, QSizeF(surface.PageWidth(), surface.PageHeight()));
-            for (const CardPlacement& front : printed) {
-                if (StoppedOnly(callbacks))
-                    return false;
-                PaintCard(surface, duplex.Behind(front), callbacks, CardSide::Back);
-            }
+            const auto paintBack = [&](const CardPlacement& back) { PaintCard(surface, back, callbacks, CardSide::Back); };
+            if (!PaintBackPage(surface, *m_back, printed, callbacks, paintBack))
+                return false;
         }
         if (IsStopped(callbacks))
             return false;

@@ -204,4 +204,22 @@ TEST_F(MergePrintTest, TheBackOfEachCardShowsTheRecordOfItsFront)
     EXPECT_EQ(kept.Pending(), 0);
 }
 
+TEST_F(MergePrintTest, RecordsTooLongForAQrCodeOnTheBackAreFoundBeforePrinting)
+{
+    AddLabel(QStringLiteral("<Name>"));
+    auto* backPanel = new TGBusinessCardPanel32(&owner);
+    auto* code = new TGQRCode(&owner);
+    code->SetParentPanel(backPanel);
+    code->Loaded();
+    code->SetLevel(qlHigh);
+    auto source = Csv("Name\nShort\n" + QByteArray(1500, 'x') + "\n");
+    const MergeMapping mapping = MergeMapping::FromColumns(source->Columns());
+    MergeBinding binding(*panel);
+    EXPECT_TRUE(MergePrint::FindTooLong(*source, mapping, binding).empty());   // the front carries no code
+    MergeBacks backs(*backPanel);
+    const std::vector<MergeProblem> found = MergePrint::FindTooLong(*source, mapping, binding, &backs.Binding());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Line, 3);
+}
+
 } // namespace
