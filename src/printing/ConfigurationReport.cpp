@@ -291,14 +291,15 @@ QStringList Build(const ConfigurationFacts& facts)
     for (const QString& name : printers.names)
         descriptions.insert(name, QPrinterInfo::printerInfo(name).makeAndModel());
     lines << PrinterLines(printers, descriptions);
+    // Before the preferences' block, which ends the report with the nudges.
+    lines << QString() << QStringLiteral("[Two-Sided Printing]") << BackOffsetLine(facts.backOffset, facts.backOffsetPrinter);
     const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     const PrinterNudges& n = facts.nudges;
     lines << QString() << QLatin1Char('[') + facts.preferencesFile + QLatin1Char(']') << QString()
           << QStringLiteral("DeFFont      \t") + QStringList{facts.fontName, QString::number(facts.fontSize), flag(facts.bold),
                                                              flag(facts.italic), flag(facts.underline)}.join(QLatin1Char(','))
           << QStringLiteral("Nudges:      \tTop:%1,Left:%2,Vert:%3,Horz:%4   {1/1000ths}")
-                 .arg(n.TopMarginNudge).arg(n.LeftMarginNudge).arg(n.VerticalSpacing).arg(n.HorizontalSpacing)
-          << BackOffsetLine(facts.backOffset, facts.backOffsetPrinter);
+                 .arg(n.TopMarginNudge).arg(n.LeftMarginNudge).arg(n.VerticalSpacing).arg(n.HorizontalSpacing);
     return lines;
 }
 

@@ -53,6 +53,14 @@ TEST(ConfigurationReport, ListsTheBackOffsetOfThePrinter)
               QStringLiteral("Back Offset: \tHorz:3,Vert:-2   {1/32 in; Office}"));
     EXPECT_EQ(ConfigurationReport::BackOffsetLine(BackOffset(), QString()),
               QStringLiteral("Back Offset: \tHorz:0,Vert:0   {1/32 in; no printer}"));
+    ConfigurationFacts facts;
+    facts.backOffset = BackOffset{1, 2};
+    facts.backOffsetPrinter = QStringLiteral("Office");
+    const QStringList lines = ConfigurationReport::Build(facts);
+    const qsizetype section = lines.indexOf(QStringLiteral("[Two-Sided Printing]"));
+    ASSERT_GT(section, 0);
+    EXPECT_EQ(lines.value(section + 1), QStringLiteral("Back Offset: \tHorz:1,Vert:2   {1/32 in; Office}"));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Nudges:")));   // the preferences' block still ends it
 }
 
 TEST(ConfigurationReport, DescribesTheDisplayFontsAndFoldersOfAGivenSystem)
