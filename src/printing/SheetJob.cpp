@@ -29,6 +29,22 @@ bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection
         .has_value();
 }
 
+bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection& selection, double bottomMargin,
+                              DuplexFlip flip)
+{
+    if (NeedsBottomMarginWarning(layout, selection, bottomMargin))
+        return true;
+    if (flip != DuplexFlip::ShortEdge || bottomMargin <= kReachableBottomMargin)
+        return false;
+    const SheetGeometry geometry(layout);
+    for (int row = 0; row < geometry.Down; ++row)
+        for (int column = 0; column < geometry.Across; ++column)
+            if (selection.IsSelected(geometry.PositionIndex(row, column))
+                && geometry.TopMargin + row * geometry.VPitch < bottomMargin - 1e-6)
+                return true;
+    return false;
+}
+
 SheetJob::SheetJob(TGBasePanel& panel, SheetJobSettings settings) : m_panel(panel), m_settings(std::move(settings))
 {
     m_settings.Sheets = std::max(1, m_settings.Sheets);

@@ -43,6 +43,10 @@ struct SheetJobSettings {
 // Whether printing asks about the printer's unprintable bottom margin `bottomMargin` (inches) first:
 // when it is more than half an inch and a selected card of the portrait sheet reaches into it.
 bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection& selection, double bottomMargin);
+// The same for a two-sided job turned with `flip`: a short-edge flip puts the backs of the top row at the
+// bottom of the back sheet, so a card whose top lies within `bottomMargin` of the sheet's top warns too.
+bool NeedsBottomMarginWarning(const TCardLayout& layout, const PositionSelection& selection, double bottomMargin,
+                              DuplexFlip flip);
 
 // Runs the card walk of a job on a report: the report's OnBeforePrint and OnPrint are this job's
 // BeforePrintLabels and PrintLabels. Knows nothing of windows; the status window and the batch

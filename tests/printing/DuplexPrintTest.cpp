@@ -117,6 +117,18 @@ TEST(BackOffsetTest, RemembersEachPrinterUnderAKeyThatSurvivesItsName)
               QStringLiteral("HP%20LaserJet%20%5B2%5D.Vertical"));
 }
 
+TEST(BackBottomMarginTest, AShortEdgeFlipWarnsForTheTopRowsBacks)
+{
+    TCardLayout layout;   // 2 x 5: rows from 0.5 to 10.5 inches on an 11 inch sheet
+    PositionSelection topRow(10, false);
+    topRow.Set(0, true);
+    EXPECT_FALSE(NeedsBottomMarginWarning(layout, topRow, 0.667, DuplexFlip::LongEdge));
+    EXPECT_TRUE(NeedsBottomMarginWarning(layout, topRow, 0.667, DuplexFlip::ShortEdge));   // its back ends at 10.5
+    layout.TopMargin = 0.75f;
+    EXPECT_FALSE(NeedsBottomMarginWarning(layout, topRow, 0.667, DuplexFlip::ShortEdge));
+    EXPECT_FALSE(NeedsBottomMarginWarning(TCardLayout(), topRow, 0.5, DuplexFlip::ShortEdge));
+}
+
 // ---- The sheet walk on a report
 
 class TwoSidedJobTest : public ::testing::Test {
