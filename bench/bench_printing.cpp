@@ -1,4 +1,4 @@
-// Benchmarks of sheet printing: 1 to 99 sheets of a card with a dozen objects printed into a PDF through the pipeline.
+// Benchmarks of sheet printing: 1 to 99 sheets of a card with a dozen objects printed into a PDF through the pipeline, one-sided and two-sided.
 #include "app/BatchPrint.h"
 #include "objects/CardObjects.h"
 #include "objects/shapes/Shapes.h"
@@ -53,5 +53,25 @@ void BM_PrintSheetsToPdf(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PrintSheetsToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same card on both sides: every sheet is a front page and a back page. A two-sided sheet should cost at
+// most 1.2 times a one-sided sheet of the same card (each side's objects are recorded once per job).
+void BM_PrintTwoSidedSheetsToPdf(benchmark::State& state)
+{
+    const auto front = BusyCard();
+    const auto back = BusyCard();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+    SheetJobSettings settings;
+    settings.Sheets = int(state.range(0));
+    settings.BackPanel = back.get();
+    for (auto _ : state)
+        BatchPrint::PrintSheetsToPdf(*front, settings, pdf);
+    state.counters["sheets"] = double(settings.Sheets);
+    state.counters["pdf_kb"] = double(QFile(pdf).size()) / 1024.0;
+    state.counters["peak_rss_kb"] = double(benchsupport::PeakResidentKb());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PrintTwoSidedSheetsToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

@@ -137,6 +137,19 @@ QStringList MergeCards::Take()
     return m_current;
 }
 
+// ---- Backs
+
+MergeBacks::Record MergeBacks::Pop()
+{
+    if (m_records.empty())
+        return Record{QStringList(PersonalFields::kMergeCount), 0, false};
+    Record record = std::move(m_records.front());
+    m_records.pop_front();
+    if (m_walked > 0)
+        --m_walked;
+    return record;
+}
+
 // ---- Jobs
 
 namespace MergePrint {
@@ -155,6 +168,7 @@ SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge)
     base.Sheets = std::max(1, SheetsFor(merge.Records, merge.Copies, base.Selection.SelectedCount()));
     base.SheetsDiffer = true;
     base.OutlineOnly = false;
+    base.AlignmentTest = false;
     return base;
 }
 
@@ -181,10 +195,15 @@ QString RecordName(const QStringList& fields)
     return QStringLiteral("a record without a name");
 }
 
-std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding)
+std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding,
+                                      const MergeBinding* back)
 {
     std::vector<MergeProblem> found;
-    const std::vector<TGQRCode*> codes = binding.Codes();
+    std::vector<TGQRCode*> codes = binding.Codes();
+    if (back) {
+        const std::vector<TGQRCode*> backCodes = back->Codes();
+        codes.insert(codes.end(), backCodes.begin(), backCodes.end());
+    }
     if (codes.empty())
         return found;
     TQRLevel level = qlLow;
@@ -210,18 +229,51 @@ void LeaveOut(MergeSource& source, const std::vector<MergeProblem>& problems)
     source.LeaveOut(lines);
 }
 
-void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems)
+namespace {
+
+// Adds a problem for every QR code of `binding` whose record did not fit.
+void CheckCodes(const MergeBinding& binding, const QStringList& values, int line, std::vector<MergeProblem>& problems)
 {
+    for (const TGQRCode* code : binding.Codes())
+        if (!code->ContentFits())
+            problems.push_back({line, RecordName(values) + QStringLiteral(": ") + CodeTooLongText(code->Level()), false});
+}
+
+void ConnectBacks(SheetJob& job, MergeBacks& backs, std::vector<MergeProblem>& problems)
+{
+    job.OnBeforeBackCard = [&backs, &problems] {
+        const MergeBacks::Record record = backs.Pop();
+        backs.Binding().Apply(record.Values);
+        if (record.FirstCopy)
+            CheckCodes(backs.Binding(), record.Values, record.Line, problems);
+    };
+}
+
+} // namespace
+
+void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems,
+             MergeBacks* backs)
+{
+    const SheetJobSettings& settings = job.Settings();
+    if (!settings.TwoSided())
+        backs = nullptr;
+    if (backs && settings.Sides == SheetSides::BacksOnly) {
+        job.MoreCards = [backs] { return backs->MoreFronts(); };
+        job.OnBeforeCard = [backs] { backs->WalkFront(); };
+        ConnectBacks(job, *backs, problems);
+        return;
+    }
     job.MoreCards = [&cards] { return cards.More(); };
-    job.OnBeforeCard = [&cards, &binding, &problems] {
+    job.OnBeforeCard = [&cards, &binding, &problems, backs] {
         const QStringList values = cards.Take();
         binding.Apply(values);
-        if (!cards.FirstCopy())
-            return;
-        for (const TGQRCode* code : binding.Codes())
-            if (!code->ContentFits())
-                problems.push_back({cards.CurrentLine(), RecordName(values) + QStringLiteral(": ") + CodeTooLongText(code->Level()), false});
+        if (backs)
+            backs->Push({values, cards.CurrentLine(), cards.FirstCopy()});
+        if (cards.FirstCopy())
+            CheckCodes(binding, values, cards.CurrentLine(), problems);
     };
+    if (backs && settings.Sides == SheetSides::Both)
+        ConnectBacks(job, *backs, problems);
 }
 
 } // namespace MergePrint

@@ -5,6 +5,7 @@
 #include "printing/SheetJob.h"
 #include <QPointer>
 #include <QRect>
+#include <deque>
 #include <vector>
 
 class TGBaseLabel;
@@ -74,6 +75,39 @@ private:
     int m_taken = 0;
 };
 
+// The back of a two-sided merge: the back panel's binding and, in order, the records of the fronts whose
+// backs are still to print, so that every back shows its front's record. A job printing both sides keeps
+// one sheet's records at a time; a fronts-only run keeps every record for the backs-only run that follows,
+// so the caller keeps this object alive from the one run to the other.
+class MergeBacks {
+public:
+    explicit MergeBacks(TGBasePanel& backPanel) : m_binding(backPanel) {}
+
+    MergeBinding& Binding() { return m_binding; }
+    const MergeBinding& Binding() const { return m_binding; }
+    // Fronts whose backs have not printed yet.
+    int Pending() const { return int(m_records.size()); }
+
+    struct Record {
+        QStringList Values;
+        int Line = 0;
+        bool FirstCopy = true;
+    };
+    // A front took a record.
+    void Push(Record record) { m_records.push_back(std::move(record)); }
+    // The record of the next back, taken off the list.
+    Record Pop();
+    // A backs-only run walks the fronts without printing them: whether another front printed before, and
+    // counting one more walked.
+    bool MoreFronts() const { return m_walked < m_records.size(); }
+    void WalkFront() { ++m_walked; }
+
+private:
+    MergeBinding m_binding;
+    std::deque<Record> m_records;
+    size_t m_walked = 0;
+};
+
 namespace MergePrint {
 
 constexpr int kMaxCopies = 999;
@@ -89,12 +123,15 @@ struct MergeJob {
     int Records = 0;   // records the source holds (from CountRecords)
 };
 
-// Prepares sheet settings for a merge: its sheets, every sheet printed on its own.
+// Prepares sheet settings for a merge: its sheets, every sheet printed on its own. A two-sided merge has
+// as many sheets and twice the pages when it prints both sides (SheetJobSettings::PagesPerSheet).
 SheetJobSettings Settings(SheetJobSettings base, const MergeJob& merge);
 
 // The records whose contact does not fit a QR code of the card that carries it, each named, found before
-// printing (reads the source through; the source's own problems are read again by CountRecords).
-std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding);
+// printing (reads the source through; the source's own problems are read again by CountRecords). `back`
+// adds the QR codes of the card's back.
+std::vector<MergeProblem> FindTooLong(MergeSource& source, const MergeMapping& mapping, const MergeBinding& binding,
+                                      const MergeBinding* back = nullptr);
 // Leaves the records of `problems` out of the source.
 void LeaveOut(MergeSource& source, const std::vector<MergeProblem>& problems);
 
@@ -102,7 +139,11 @@ void LeaveOut(MergeSource& source, const std::vector<MergeProblem>& problems);
 // record before the card's objects print. A record whose QR code content does not fit (one FindTooLong
 // did not leave out) is added to `problems`. The binding, the cards and the list must live as long as
 // the job runs.
-void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems);
+// Two-sided jobs also need `backs`: a job printing both sides gives each back the record its front took;
+// a fronts-only run keeps the records in `backs`; a backs-only run takes them from there (the cards are
+// not read then) and ends when the backs of every front printed are done.
+void Connect(SheetJob& job, MergeCards& cards, MergeBinding& binding, std::vector<MergeProblem>& problems,
+             MergeBacks* backs = nullptr);
 
 // The problem text of a record whose QR code content is too long.
 QString CodeTooLongText(TQRLevel level);

@@ -264,6 +264,14 @@ QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QStri
     return lines;
 }
 
+QString BackOffsetLine(const BackOffset& offset, const QString& printer)
+{
+    return QStringLiteral("Back Offset: \tHorz:%1,Vert:%2   {1/32 in; %3}")
+        .arg(offset.Horizontal)
+        .arg(offset.Vertical)
+        .arg(printer.isEmpty() ? QStringLiteral("no printer") : printer);
+}
+
 QStringList Build(const ConfigurationFacts& facts)
 {
     const QLocale locale;
@@ -283,6 +291,8 @@ QStringList Build(const ConfigurationFacts& facts)
     for (const QString& name : printers.names)
         descriptions.insert(name, QPrinterInfo::printerInfo(name).makeAndModel());
     lines << PrinterLines(printers, descriptions);
+    // Before the preferences' block, which ends the report with the nudges.
+    lines << QString() << QStringLiteral("[Two-Sided Printing]") << BackOffsetLine(facts.backOffset, facts.backOffsetPrinter);
     const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     const PrinterNudges& n = facts.nudges;
     lines << QString() << QLatin1Char('[') + facts.preferencesFile + QLatin1Char(']') << QString()

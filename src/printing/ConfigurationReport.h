@@ -2,6 +2,7 @@
 // print queues, preferences) with Copy to Clipboard and Save As, for sending to technical support.
 #pragma once
 #include "platform/Printers.h"
+#include "printing/DuplexSettings.h"
 #include "printing/PrinterNudges.h"
 #include <QDate>
 #include <QDialog>
@@ -28,6 +29,9 @@ struct ConfigurationFacts {
     bool underline = false;
     PrinterNudges nudges;
     QString dataFolder;
+    // The back offset of the current printer and that printer's name (empty: printing without a printer).
+    BackOffset backOffset;
+    QString backOffsetPrinter;
 };
 
 namespace ConfigurationReport {
@@ -75,6 +79,8 @@ SystemDescription DescribeThisSystem(const QString& dataFolder);
 QStringList EnvironmentLines(const SystemDescription& system);
 // The print queues and the default queue, each section after an empty line.
 QStringList PrinterLines(const Printers::PrinterList& printers, const QMap<QString, QString>& descriptions = {});
+// "Back Offset: \tHorz:H,Vert:V   {1/32 in; PRINTER}": the two-sided printing offset of the printer.
+QString BackOffsetLine(const BackOffset& offset, const QString& printer);
 // The whole report, line by line.
 QStringList Build(const ConfigurationFacts& facts);
 

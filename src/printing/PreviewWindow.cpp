@@ -7,6 +7,7 @@
 #include "report/FilePreview.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -75,6 +76,11 @@ QWidget* TPreviewForm::CreateButtonBar()
     connect(sbZoomPage, &QToolButton::clicked, this, &TPreviewForm::sbZoomPageClick);
     connect(sbPrevPage, &QToolButton::clicked, FilePreview1, &TFilePreview::PrevPage);
     connect(sbNextPage, &QToolButton::clicked, FilePreview1, &TFilePreview::NextPage);
+    SideLabel = new QLabel(bar);
+    SideLabel->setObjectName(QStringLiteral("SideLabel"));
+    SideLabel->setVisible(false);
+    layout->addSpacing(12);
+    layout->addWidget(SideLabel);
     layout->addStretch();
     HelpButton = new QPushButton(QStringLiteral("Help"), bar);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
@@ -89,6 +95,21 @@ QWidget* TPreviewForm::CreateButtonBar()
 }
 
 void TPreviewForm::SetSource(const QByteArray& stream) { FilePreview1->SetStream(stream); }
+
+void TPreviewForm::SetTwoSided(bool twoSided)
+{
+    m_twoSided = twoSided;
+    SideLabel->setVisible(twoSided);
+    UpdatePageCaption();
+}
+
+QString TPreviewForm::SideText() const
+{
+    if (!m_twoSided || FilePreview1->Pages() <= 0)
+        return QString();
+    const int index = FilePreview1->CurrentPage() - FilePreview1->FirstPage();
+    return (index % 2 == 0 ? QStringLiteral("Front of sheet %1") : QStringLiteral("Back of sheet %1")).arg(index / 2 + 1);
+}
 
 void TPreviewForm::showEvent(QShowEvent* event)
 {
@@ -116,6 +137,7 @@ void TPreviewForm::UpdatePageCaption()
 {
     if (FilePreview1->Pages() <= 0)
         return;
+    SideLabel->setText(SideText());
     setWindowTitle(QStringLiteral("Preview Page %1 of %2")
                        .arg(FilePreview1->CurrentPage() - FilePreview1->FirstPage() + 1)
                        .arg(FilePreview1->Pages()));

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QByteArray>
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 class TFilePreview;
@@ -16,6 +17,9 @@ public:
 
     // The recorded job to show (a TReportFiler stream). Throws TReportStreamError for a damaged stream.
     void SetSource(const QByteArray& stream);
+    // A two-sided job whose pages alternate front and back: the bar names the side and sheet of the page shown.
+    void SetTwoSided(bool twoSided);
+    QString SideText() const;
 
     // First activation: placement restored, preview started at zoom 100.
     void FormActivate();
@@ -36,6 +40,7 @@ public:
     QToolButton* sbNextPage;
     QPushButton* HelpButton;
     QPushButton* CloseButton;
+    QLabel* SideLabel;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +51,7 @@ private:
     QWidget* CreateButtonBar();
     QToolButton* AddToolButton(QWidget* bar, const char* name, const QString& text, const QString& hint);
 
+    bool m_twoSided = false;
     bool m_activated = false;
     bool m_closed = false;
 };

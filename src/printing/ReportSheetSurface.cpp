@@ -6,9 +6,12 @@
 namespace {
 constexpr TColor kPreviewOutline = clSilver;
 constexpr int kPreviewPenWidth = -1;           // the report's thinnest inch-based pen
+constexpr double kTextPoints = 7.0;            // the alignment test's numbers and notes
 } // namespace
 
 double ReportSheetSurface::PageHeight() const { return m_report.PageHeight(); }
+
+double ReportSheetSurface::PageWidth() const { return m_report.PageWidth(); }
 
 void ReportSheetSurface::NewPage() { m_report.NewPage(); }
 
@@ -21,12 +24,21 @@ void ReportSheetSurface::PreviewOutline(const QRectF& inches)
     Rectangle(inches);
 }
 
-void ReportSheetSurface::CropMarks(const std::vector<QLineF>& inches)
+void ReportSheetSurface::CropMarks(const std::vector<QLineF>& inches) { Lines(inches); }
+
+void ReportSheetSurface::Lines(const std::vector<QLineF>& inches)
 {
     m_report.SetPen(clBlack, Qt::SolidLine, PrintReadyPage::MarkPenPixels(m_report.XDPI()),
                     QPainter::CompositionMode_SourceOver);
     for (const QLineF& line : inches)
         m_report.Line(line.x1(), line.y1(), line.x2(), line.y2());
+}
+
+void ReportSheetSurface::Text(QPointF at, const QString& text)
+{
+    m_report.SetFont(QStringLiteral("Arial"), kTextPoints);
+    m_report.SetTransparentText(true);
+    m_report.PrintXY(at.x(), at.y(), text);
 }
 
 void ReportSheetSurface::Rectangle(const QRectF& inches)

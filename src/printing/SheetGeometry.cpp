@@ -62,6 +62,8 @@ std::vector<CardPlacement> SheetGeometry::Placements(const PositionSelection& se
 
 QString SheetGeometry::CardStatus(int index) { return QStringLiteral("Card ") + QString::number(index + 1); }
 
+QString SheetGeometry::BackCardStatus(int index) { return QStringLiteral("Back of card ") + QString::number(index + 1); }
+
 std::optional<double> SheetGeometry::BottomMarginOverlap(const PositionSelection& selection, double paperHeight,
                                                          double bottomMargin) const
 {

@@ -59,6 +59,8 @@ public:
 
     // Status line while a card is printed: "Card " and the position number counted from 1.
     static QString CardStatus(int index);
+    // The same for the back of a card: "Back of card " and the number.
+    static QString BackCardStatus(int index);
 
     // How far (inches) the lowest selected card reaches into the printer's unprintable bottom margin
     // `bottomMargin` of a portrait sheet `paperHeight` high; nothing when every selected card is clear.

@@ -6,7 +6,41 @@
 #include <utility>
 
 namespace {
-bool IsStopped(const SheetCallbacks& callbacks) { return callbacks.Stopped && callbacks.Stopped(); }
+bool StoppedOnly(const SheetCallbacks& callbacks) { return callbacks.Stopped && callbacks.Stopped(); }
+bool NoMoreCards(const SheetCallbacks& callbacks) { return callbacks.MoreCards && !callbacks.MoreCards(); }
+bool IsStopped(const SheetCallbacks& callbacks) { return StoppedOnly(callbacks) || NoMoreCards(callbacks); }
+
+// Pages of a walk: the first is open when the job starts, each later one follows a new page.
+class PageStarter {
+public:
+    explicit PageStarter(SheetSurface& surface) : m_surface(surface) {}
+    void Start()
+    {
+        if (m_started)
+            m_surface.NewPage();
+        m_started = true;
+    }
+
+private:
+    SheetSurface& m_surface;
+    bool m_started = false;
+};
+
+// The back page of a sheet: the back of each of `fronts` behind it, in their order.
+template <typename PaintBack>
+bool PaintBackPage(SheetSurface& surface, const BackSheet& back, const std::vector<CardPlacement>& fronts,
+                   const SheetCallbacks& callbacks, const PaintBack& paintBack)
+{
+    if (callbacks.BeginSide)
+        callbacks.BeginSide(CardSide::Back);
+    const DuplexGeometry duplex(back.Flip, back.Offset, QSizeF(surface.PageWidth(), surface.PageHeight()));
+    for (const CardPlacement& front : fronts) {
+        if (StoppedOnly(callbacks))
+            return false;
+        paintBack(duplex.Behind(front));
+    }
+    return true;
+}
 } // namespace
 
 SheetPainter::SheetPainter(SheetGeometry geometry, PositionSelection selection, SheetMode mode)
@@ -64,6 +98,8 @@ std::vector<QLineF> SheetPainter::CutMarks(const SheetGeometry& geometry, double
 
 bool SheetPainter::PaintJob(SheetSurface& surface, int pages, const SheetCallbacks& callbacks) const
 {
+    if (m_back)
+        return PaintTwoSided(surface, pages, callbacks);
     for (int page = 1;; ++page) {
         if (!PaintPage(surface, callbacks))
             return false;
@@ -73,11 +109,50 @@ bool SheetPainter::PaintJob(SheetSurface& surface, int pages, const SheetCallbac
     }
 }
 
-void SheetPainter::PaintCard(SheetSurface& surface, const CardPlacement& placement,
-                             const SheetCallbacks& callbacks) const
+bool SheetPainter::PaintTwoSided(SheetSurface& surface, int sheets, const SheetCallbacks& callbacks) const
+{
+    const bool fronts = m_back->Sides != SheetSides::BacksOnly;
+    const bool backs = m_back->Sides != SheetSides::FrontsOnly;
+    PageStarter pages(surface);
+    for (int sheet = 1;; ++sheet) {
+        if (fronts) {
+            pages.Start();
+            if (callbacks.BeginSide)
+                callbacks.BeginSide(CardSide::Front);
+        }
+        std::vector<CardPlacement> printed;
+        for (const CardPlacement& placement : m_geometry.Placements(m_selection, surface.PageHeight())) {
+            if (IsStopped(callbacks))
+                break;
+            printed.push_back(placement);
+            if (fronts)
+                PaintCard(surface, placement, callbacks);
+            else if (callbacks.SkipFront)
+                callbacks.SkipFront();
+        }
+        if (StoppedOnly(callbacks))
+            return false;
+        if (fronts && m_cropMarks)
+            surface.CropMarks(CutMarks(m_geometry, surface.PageHeight()));
+        if (backs && !printed.empty()) {
+            pages.Start();
+            const auto paintBack = [&](const CardPlacement& back) { PaintCard(surface, back, callbacks, CardSide::Back); };
+            if (!PaintBackPage(surface, *m_back, printed, callbacks, paintBack))
+                return false;
+        }
+        if (IsStopped(callbacks))
+            return false;
+        if (sheet >= sheets)
+            return true;
+    }
+}
+
+void SheetPainter::PaintCard(SheetSurface& surface, const CardPlacement& placement, const SheetCallbacks& callbacks,
+                             CardSide side) const
 {
     if (callbacks.Status)
-        callbacks.Status(SheetGeometry::CardStatus(placement.Index));
+        callbacks.Status(side == CardSide::Front ? SheetGeometry::CardStatus(placement.Index)
+                                                 : SheetGeometry::BackCardStatus(placement.Index));
     if (m_mode == SheetMode::Outline) {
         surface.OutlineCard(placement.Card);
         return;

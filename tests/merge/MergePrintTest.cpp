@@ -139,4 +139,87 @@ TEST_F(MergePrintTest, WhichLabelsAndCodesShowTheRecord)
     EXPECT_EQ(code->Content(), VCardText::Build(panel->PersonalInformation()));
 }
 
+// Two-sided merges: the back of every card shows the record of its front, in one job or over the two runs of
+// a manual job, with positions left out and a last sheet part full.
+TEST_F(MergePrintTest, TheBackOfEachCardShowsTheRecordOfItsFront)
+{
+    TGBusinessCardLabel* name = AddLabel(QStringLiteral("<Name>"));
+    auto* backPanel = new TGBusinessCardPanel32(&owner);
+    backPanel->resize(336, 192);
+    auto* backName = new TGBusinessCardLabel(&owner);
+    backName->SetParentPanel(backPanel);
+    backName->Loaded();
+    backName->SetBounds(200, 40, 60, 30);
+    backName->SetCaption(QStringLiteral("<Name>"));
+
+    PositionSelection selection(10, false);
+    for (int index : {1, 2, 5})
+        selection.Set(index, true);
+    auto source = Csv("Name\nA\nB\nC\nD\nE\n");
+    MergePrint::MergeJob merge;
+    merge.Source = source.get();
+    merge.Mapping = MergeMapping::FromColumns(source->Columns());
+    merge.Records = source->CountRecords();
+    SheetJobSettings base;
+    base.Selection = selection;
+    base.BackPanel = backPanel;
+
+    // Runs one job; fronts and backs as "page:caption".
+    const auto run = [&](SheetSides sides, MergeBacks& backs) {
+        SheetJobSettings settings = MergePrint::Settings(base, merge);
+        settings.Sides = sides;
+        TImageReport report(20.0);
+        QStringList printed;
+        std::vector<MergeProblem> problems;
+        {
+            MergeBinding binding(*panel);
+            MergeCards cards(*source, merge.Mapping, 1);
+            SheetJob job(*panel, settings);
+            MergePrint::Connect(job, cards, binding, problems, &backs);
+            job.OnCardPrinted = [&](QPointF) { printed << QStringLiteral("%1:%2").arg(report.CurrentPage()).arg(name->Caption()); };
+            job.OnBackCardPrinted = [&](QPointF) {
+                printed << QStringLiteral("%1:back %2").arg(report.CurrentPage()).arg(backName->Caption());
+            };
+            EXPECT_TRUE(job.Run(report));
+        }
+        pages = int(report.Pages().size());
+        return printed;
+    };
+
+    {
+        MergeBacks backs(*backPanel);
+        EXPECT_EQ(run(SheetSides::Both, backs), QStringList({"1:A", "1:B", "1:C", "2:back A", "2:back B", "2:back C",
+                                                             "3:D", "3:E", "4:back D", "4:back E"}));
+        EXPECT_EQ(pages, 4);
+        EXPECT_EQ(backs.Pending(), 0);
+    }
+    EXPECT_EQ(backName->Caption(), QStringLiteral("<Name>"));   // given back when the binding ends
+
+    MergeBacks kept(*backPanel);   // alive from the fronts' run to the backs' run
+    EXPECT_EQ(run(SheetSides::FrontsOnly, kept), QStringList({"1:A", "1:B", "1:C", "2:D", "2:E"}));
+    EXPECT_EQ(kept.Pending(), 5);
+    EXPECT_EQ(run(SheetSides::BacksOnly, kept),
+              QStringList({"1:back A", "1:back B", "1:back C", "2:back D", "2:back E"}));
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(kept.Pending(), 0);
+}
+
+TEST_F(MergePrintTest, RecordsTooLongForAQrCodeOnTheBackAreFoundBeforePrinting)
+{
+    AddLabel(QStringLiteral("<Name>"));
+    auto* backPanel = new TGBusinessCardPanel32(&owner);
+    auto* code = new TGQRCode(&owner);
+    code->SetParentPanel(backPanel);
+    code->Loaded();
+    code->SetLevel(qlHigh);
+    auto source = Csv("Name\nShort\n" + QByteArray(1500, 'x') + "\n");
+    const MergeMapping mapping = MergeMapping::FromColumns(source->Columns());
+    MergeBinding binding(*panel);
+    EXPECT_TRUE(MergePrint::FindTooLong(*source, mapping, binding).empty());   // the front carries no code
+    MergeBacks backs(*backPanel);
+    const std::vector<MergeProblem> found = MergePrint::FindTooLong(*source, mapping, binding, &backs.Binding());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Line, 3);
+}
+
 } // namespace

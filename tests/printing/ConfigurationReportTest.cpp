@@ -47,6 +47,22 @@ TEST(ConfigurationReport, PrintQueuesAndTheDefault)
     EXPECT_EQ(PrinterLines({}), QStringList({"", "[Print Queues]", "", "[Default Queue]", "Default="}));
 }
 
+TEST(ConfigurationReport, ListsTheBackOffsetOfThePrinter)
+{
+    EXPECT_EQ(ConfigurationReport::BackOffsetLine(BackOffset{3, -2}, QStringLiteral("Office")),
+              QStringLiteral("Back Offset: \tHorz:3,Vert:-2   {1/32 in; Office}"));
+    EXPECT_EQ(ConfigurationReport::BackOffsetLine(BackOffset(), QString()),
+              QStringLiteral("Back Offset: \tHorz:0,Vert:0   {1/32 in; no printer}"));
+    ConfigurationFacts facts;
+    facts.backOffset = BackOffset{1, 2};
+    facts.backOffsetPrinter = QStringLiteral("Office");
+    const QStringList lines = ConfigurationReport::Build(facts);
+    const qsizetype section = lines.indexOf(QStringLiteral("[Two-Sided Printing]"));
+    ASSERT_GT(section, 0);
+    EXPECT_EQ(lines.value(section + 1), QStringLiteral("Back Offset: \tHorz:1,Vert:2   {1/32 in; Office}"));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Nudges:")));   // the preferences' block still ends it
+}
+
 TEST(ConfigurationReport, DescribesTheDisplayFontsAndFoldersOfAGivenSystem)
 {
     SystemDescription system;

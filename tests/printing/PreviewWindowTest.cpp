@@ -6,6 +6,7 @@
 #include "report/ReportFiler.h"
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,21 @@ TEST_F(PreviewFormTest, CaptionFollowsThePageShown)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview Page 2 of 2"));
     form.sbNextPage->click();   // stays on the last page
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview Page 2 of 2"));
+}
+
+TEST_F(PreviewFormTest, TwoSidedJobNamesTheSideAndSheetOfThePage)
+{
+    TPreviewForm form;
+    form.SetSource(RecordedJob(4));
+    form.SetTwoSided(true);
+    form.FormActivate();
+    QStringList sides;
+    for (int page = 0; page < 4; ++page) {
+        sides << form.SideLabel->text();
+        form.sbNextPage->click();
+    }
+    EXPECT_EQ(sides, (QStringList{"Front of sheet 1", "Back of sheet 1", "Front of sheet 2", "Back of sheet 2"}));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview Page 4 of 4"));
 }
 
 TEST_F(PreviewFormTest, ZoomButtons)

@@ -12,6 +12,7 @@ class RecordingSurface : public SheetSurface {
 public:
     explicit RecordingSurface(double pageHeight = 11.0) : m_pageHeight(pageHeight) {}
     double PageHeight() const override { return m_pageHeight; }
+    double PageWidth() const override { return m_pageHeight > 10 ? 8.5 : 11.0; }
     void NewPage() override { log << QStringLiteral("page"); }
     void OutlineCard(const QRectF& r) override { log << QStringLiteral("outline ") + Text(r); }
     void PreviewOutline(const QRectF& r) override { log << QStringLiteral("silver ") + Text(r); }
