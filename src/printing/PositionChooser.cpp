@@ -129,6 +129,9 @@ QWidget* TSelectSpecificLabels::CreateSideColumn()
     box->addWidget(printer);
     box->addWidget(sheets);
     box->addWidget(CropMarksCheck);
+    BackOptions = new TBackOptionsBox(column);
+    BackOptions->hide();
+    box->addWidget(BackOptions);
     box->addStretch();
     return column;
 }
@@ -158,6 +161,22 @@ int TSelectSpecificLabels::Sheets() const { return pages->value(); }
 bool TSelectSpecificLabels::CropMarks() const { return CropMarksCheck->isChecked(); }
 
 void TSelectSpecificLabels::SetCropMarks(bool marks) { CropMarksCheck->setChecked(marks); }
+
+void TSelectSpecificLabels::ShowBackOptions(const DuplexChoice& choice)
+{
+    BackOptions->SetChoice(choice);
+    BackOptions->show();
+    setFixedSize(kClientSize.expandedTo(sizeHint()));
+}
+
+bool TSelectSpecificLabels::BackOptionsShown() const { return !BackOptions->isHidden(); }
+
+DuplexChoice TSelectSpecificLabels::BackChoice() const
+{
+    DuplexChoice choice = BackOptions->Choice();
+    choice.PrintBacks = choice.PrintBacks && BackOptionsShown();
+    return choice;
+}
 
 void TSelectSpecificLabels::ShowPrinterName() { PrinterLabel->setText(m_report ? m_report->PrinterName() : QString()); }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "document/CardSide.h"
 #include "document/CardVector.h"
+#include "printing/BackOptionsBox.h"
 #include "printing/CardLayout.h"
 #include "printing/PositionSelection.h"
 #include "printing/PrinterNudges.h"
@@ -26,6 +27,9 @@ class QWidget;
 class TGBusinessCardPanel32;
 class TMRUFileList;
 class TReportPrinter;
+class TBaseReport;
+struct SheetJobSettings;
+class SheetJob;
 class TRecoveryKeeper;
 class TUndoController;
 struct TRecoveryCard;
@@ -189,8 +193,18 @@ public:
     void mnuPrinterFineTuningClick();
     // "Print Merge...": one card per record of a CSV or vCard file (MainMerge.cpp).
     void mnuPrintMergeClick();
-    // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true.
-    bool DoPageSetup();
+    // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true. For a
+    // card with a back (or `backOptions`) it also offers the choices for the backs.
+    bool DoPageSetup(bool backOptions = false);
+    // Two-sided printing: the print dialog's last choices for the backs. The flip is kept in the
+    // preferences, the back offset per printer (`JobPrinter`).
+    DuplexChoice Duplex;
+    bool AlignmentTestOnly = false;   // the job is the alignment test
+    void mnuPrintAlignmentTestClick();
+    // The printer a job goes to, whose back offset applies; empty for a PDF file.
+    QString JobPrinter();
+    void LoadDuplexPreferences();
+    void SaveDuplexPreferences();
     // Runs one job (print, preview or outline page, per `PrintToPrinter` and `OutlineOnly`).
     void DoPrint();
     // Prints the chosen sheets into a PDF file at the layout's paper size instead of the printer.
@@ -316,6 +330,13 @@ private:
     void UpdateTitle();
     void PlaceOnFirstStart();
     void PrintWithoutPrinter();
+    // Runs a job in the status window (`connect` hooks a merge to it); a manual two-sided job runs twice with
+    // the question between. False when stopped or failed.
+    using JobHook = std::function<void(SheetJob&)>;
+    bool RunPrintJob(TGBusinessCardPanel32& front, TBaseReport& report, const SheetJobSettings& settings,
+                     const JobHook& connect);
+    bool RunPrintJobs(TGBusinessCardPanel32& front, TBaseReport& report, SheetJobSettings settings,
+                      const JobHook& connect = {});
     void NoteChangeForRecovery(bool changed);
     bool RecoveryBusy() const;
     TRecoveryCard RecoveryCard();

@@ -114,6 +114,7 @@ void TMainScreen::BuildMenus()
         {"mnuPrinterSetup", "Printer S&etup", &M::mnuPrinterSetupClick},
         {"mnuPrinterFineTuning", "Printer Fine &Tuning", &M::mnuPrinterFineTuningClick},
         {"mnuPrintOutline", "Print O&utline Test Page", &M::mnuPrintOutlineClick},
+        {"mnuPrintAlignmentTest", "Print Alignment Test", &M::mnuPrintAlignmentTestClick},
         {"mnuWriteIni", "--------Write Ini------", &M::WriteIniClick, {}, true},
         {"Exit1", "E&xit", &M::Exit1Click},
     };
