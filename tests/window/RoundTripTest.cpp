@@ -148,16 +148,15 @@ struct Path {
     using Walk = std::function<void(RoundTripTest&)>;
     using Bytes = std::function<QByteArray(RoundTripTest&)>;
     Path(const char* name, Walk walk, bool changed = false, int undoSteps = 0, int redoSteps = 0,
-         const char* waitsFor = nullptr, Bytes expected = {})
+         Bytes expected = {})
         : name(name), walk(std::move(walk)), changed(changed), undoSteps(undoSteps), redoSteps(redoSteps),
-          waitsFor(waitsFor), expected(std::move(expected)) {}
+          expected(std::move(expected)) {}
 
     const char* name;
     Walk walk;                     // leaves the window holding the card to check
     bool changed;                  // the changed flag afterwards
     int undoSteps;                 // kOnePerObject: as many as the card has objects
     int redoSteps;
-    const char* waitsFor;          // a fix made elsewhere that this row needs
     Bytes expected;                // the saved bytes; empty: what --resave writes
 };
 
@@ -276,7 +275,7 @@ public:
 };
 
 // An editor opened from the object's menu and closed with Ok, nothing changed.
-Path Editor(const char* name, const char* className, const char* caption, const char* waitsFor = nullptr)
+Path Editor(const char* name, const char* className, const char* caption)
 {
     return Path(name, [className, caption](RoundTripTest& t) {
                t.OpenFixture();
@@ -284,15 +283,8 @@ Path Editor(const char* name, const char* className, const char* caption, const 
                ASSERT_NE(o, nullptr);
                RoundTripTest::TriggerItem(*o, QString::fromLatin1(caption));
                RoundTripTest::Settle();
-           }, false, 0, 0, waitsFor);
+           });
 }
-
-const char* const kRichTextEditor = "the rich text editor keeping an unedited document (issue 25 item 11)";
-// Not yet mended here: the label's text dialog and the symbol chooser refit the box after Ok even when
-// nothing was edited; text objects that refit themselves after a clone or a move at a zoom other than 100 %
-// add a step of their own.
-const char* const kTextRefit = "text dialogs that keep an unedited label's box (text label and symbol)";
-const char* const kRefitSteps = "refits after clone and move at a zoom making no undo step of their own";
 
 const Path kPaths[] = {
     {"CommandLineOpen", [](RoundTripTest& t) { t.StartWith(t.fixture); }},
@@ -337,7 +329,7 @@ const Path kPaths[] = {
              return true;
          };
          t.window->NewFromTemplate1Click();
-     }, true, 0, 0, nullptr, [](RoundTripTest& t) {
+     }, true, 0, 0, [](RoundTripTest& t) {
          // What --from-template makes of the same template: built on a panel at zoom 1.
          TGBusinessCardPanel32 panel;
          panel.SetPersonalInformation(t.Panel().PersonalInformation());
@@ -354,7 +346,7 @@ const Path kPaths[] = {
          t.window->New1Click();
          t.Panel().PasteSelection();
          RoundTripTest::Settle();
-     }, true, 1, 0, nullptr, [](RoundTripTest& t) {
+     }, true, 1, 0, [](RoundTripTest& t) {
          // The clipboard pasted onto a panel at zoom 1: every object 15 stored pixels right and down.
          TGBusinessCardPanel32 panel;
          TGLabelObjectFiler(panel.ObjectOwner(), true).Paste(panel, t.Panel().ClipboardFileName());
@@ -375,7 +367,7 @@ const Path kPaths[] = {
          EXPECT_EQ(t.Undo().History().UndoCount(), originals.size());
          for (qsizetype i = 0; i < originals.size(); ++i)
              t.Undo().Undo();
-     }, false, 0, kOnePerObject, kRefitSteps},
+     }, false, 0, kOnePerObject},
     {"DeleteAllThenUndo", [](RoundTripTest& t) {
          t.OpenFixture();
          t.Panel().SelectAllClick();
@@ -401,7 +393,7 @@ const Path kPaths[] = {
          while (t.Undo().History().CanRedo())
              t.Undo().Redo();
          RoundTripTest::Settle();
-     }, true, kOnePerObject, 0, kRefitSteps, [](RoundTripTest& t) { return t.moved; }},
+     }, true, kOnePerObject, 0, [](RoundTripTest& t) { return t.moved; }},
     {"Preview", [](RoundTripTest& t) {
          t.OpenFixture();
          t.window->mnuPreviewClick();
@@ -422,23 +414,20 @@ const Path kPaths[] = {
          RoundTripTest::Settle();
          EXPECT_FALSE(QImage(t.Home(QStringLiteral("Card.png"))).isNull());
      }},
-    Editor("LabelTextOk", "TGBusinessCardLabel", "Text", kTextRefit),
+    Editor("LabelTextOk", "TGBusinessCardLabel", "Text"),
     Editor("Label3DEffectsOk", "TGBusinessCardLabel", "3D Effects"),
     Editor("MultiLineTextOk", "TGMultiLineLabel", "Text"),
-    Editor("SymbolSelectorOk", "TGSymbolLabel", "Symbol Selector", kTextRefit),
+    Editor("SymbolSelectorOk", "TGSymbolLabel", "Symbol Selector"),
     Editor("EffectShapePropertiesOk", "TRurevArara", "Properties"),
     Editor("EffectLetteringPropertiesOk", "TGSuperText", "Properties"),
     Editor("CircleTextPropertiesOk", "TGPCircleText", "Properties"),
-    Editor("RichTextEditorOk", "TGPRichBaseLabel", "Edit", kRichTextEditor),
+    Editor("RichTextEditorOk", "TGPRichBaseLabel", "Edit"),
     Editor("QrCodeOk", "TGQRCode", "QR Code..."),
 };
 
 TEST_P(RoundTripTest, KeepsTheCard)
 {
     const Path& path = std::get<0>(GetParam());
-    // KESTRION_RUN_WAITING_ROWS=1 runs the waiting rows too.
-    if (path.waitsFor && !qEnvironmentVariableIsSet("KESTRION_RUN_WAITING_ROWS"))
-        GTEST_SKIP() << "waits for " << path.waitsFor;
     // The template row needs one template in the chooser's folder: the fixture card's own description.
     {
         TGBusinessCardPanel32 panel;
