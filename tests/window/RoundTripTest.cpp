@@ -1,5 +1,6 @@
-// Every path that brings a card into the window keeps it exactly, at every zoom: a table of paths times zooms, each ending in the bytes --resave writes, with the changed flag and undo history the path implies.
+// Every path that brings a card into the window keeps it exactly, at every zoom: a table of paths times zooms, each ending in the bytes --resave writes, with the changed flag and undo history the path implies; and a card built in code reads back as written.
 #include "MainWindowFixture.h"
+#include "window/MergeDialog.h"
 #include "window/TemplateChooser.h"
 #include "window/UndoController.h"
 #include "document/Companion.h"
@@ -18,6 +19,7 @@
 #include "surface/PropertyTable.h"
 #include "surface/SelectionFrame.h"
 #include <QAction>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QImage>
 #include <QMenu>
@@ -84,22 +86,37 @@ void Configure(TGGraphicControl& o)
     }
 }
 
+// One object of a class at the x-th place, odd places and sizes, so that every zoom has to round them.
+TGGraphicControl* AddObject(TGBusinessCardPanel32& panel, const QString& className, int x)
+{
+    TGGraphicControl* object = TGClassRegistry::Instance().Create(className, panel.ObjectOwner());
+    if (!object) {
+        ADD_FAILURE() << className.toStdString();
+        return nullptr;
+    }
+    object->SetParentPanel(&panel);
+    object->Loaded();
+    panel.PlaceObject(object, {x, 7 + x / 3, x + 41, 7 + x / 3 + 27}, true);
+    return object;
+}
+
+// Every stored class, each configured, built in code on a panel (at the panel's zoom).
+void BuildFixtureCard(TGBusinessCardPanel32& panel)
+{
+    int x = 6;
+    for (const QString& name : TGClassRegistry::Instance().ClassNames()) {
+        if (TGGraphicControl* object = AddObject(panel, name, x))
+            Configure(*object);
+        x += 19;
+    }
+}
+
 // The card at zoom 1 on a panel of its own, saved as a document with its companion.
 void WriteFixtureCard(const QString& path)
 {
     TGBusinessCardPanel32 panel;
     panel.resize(CardPanelSize(TCardLayout{}, false, Screen::PixelsPerInch()));
-    int x = 6;
-    for (const QString& name : TGClassRegistry::Instance().ClassNames()) {
-        TGGraphicControl* object = TGClassRegistry::Instance().Create(name, panel.ObjectOwner());
-        ASSERT_NE(object, nullptr) << name.toStdString();
-        object->SetParentPanel(&panel);
-        object->Loaded();
-        // Odd places and sizes, so that every zoom has to round them.
-        panel.PlaceObject(object, {x, 7 + x / 3, x + 41, 7 + x / 3 + 27}, true);
-        Configure(*object);
-        x += 19;
-    }
+    BuildFixtureCard(panel);
     panel.SaveToFile(path);
     WriteCompanion(CompanionPath(path), QString(), TCardLayout{});
     // Read and drawn at zoom 1 until it no longer changes, as a card the program saved always is: objects
@@ -414,6 +431,24 @@ const Path kPaths[] = {
          RoundTripTest::Settle();
          EXPECT_FALSE(QImage(t.Home(QStringLiteral("Card.png"))).isNull());
      }},
+    {"PrintMergeToPdf", [](RoundTripTest& t) {
+         t.OpenFixture();
+         const QString csv = t.Home(QStringLiteral("People.csv"));
+         testsupport::writeFile(csv, "Name,Company,Phone\nAda Lovelace,Analytical Engines,555 0100\n"
+                                     "Grace Hopper,\"Navy, Yard\",555 0199\n");
+         t.onDialog = [csv](QDialog& d) {
+             auto* merge = qobject_cast<TPrintMergeDialog*>(&d);
+             if (!merge)
+                 return false;
+             EXPECT_TRUE(merge->SetSource(csv));
+             merge->PdfButtonClick();
+             return true;
+         };
+         t.dialogs->SaveWith(t.Home(QStringLiteral("Merged.pdf")));
+         t.window->mnuPrintMergeClick();
+         RoundTripTest::Settle();
+         EXPECT_GT(QFileInfo(t.Home(QStringLiteral("Merged.pdf"))).size(), 0);
+     }},
     Editor("LabelTextOk", "TGBusinessCardLabel", "Text"),
     Editor("Label3DEffectsOk", "TGBusinessCardLabel", "3D Effects"),
     Editor("MultiLineTextOk", "TGMultiLineLabel", "Text"),
@@ -463,5 +498,71 @@ std::string RowName(const ::testing::TestParamInfo<std::tuple<Path, float>>& inf
 
 INSTANTIATE_TEST_SUITE_P(EveryPathAtEveryZoom, RoundTripTest,
                          ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Values(0.5f, 1.0f, 1.5f, 4.0f)), RowName);
+
+// ---- Reading gives back what was built ----
+
+// The fixture card as built in code and never read, with values that reading has lost before besides: a
+// star whose inward vector is 0 %, a label whose font has a Japanese name. Written, read onto a panel at
+// the zoom and written again, it must give the same bytes: the table above starts from a card that was
+// read already, which hides what reading drops.
+class ReadBackTest : public MainScreenTest, public ::testing::WithParamInterface<float> {};
+
+void BuildUnusualCard(TGBusinessCardPanel32& panel)
+{
+    BuildFixtureCard(panel);
+    if (TGGraphicControl* star = AddObject(panel, QStringLiteral("TRurevArara"), 40)) {
+        SetProp(*star, "Shape", 4);            // gstStar
+        SetProp(*star, "InVectorPercent", 0);
+        SetProp(*star, "SurfaceType", 3);      // stGradientFill
+    }
+    if (TGGraphicControl* label = AddObject(panel, QStringLiteral("TGPLabel"), 80)) {
+        SetProp(*label, "Font.Name", QStringLiteral("\u30E1\u30A4\u30EA\u30AA"));
+        SetProp(*label, "Caption", QStringLiteral("\u540D\u523A"));
+    }
+}
+
+TEST_P(ReadBackTest, WriteReadWriteGivesTheBytesOfTheBuiltCard)
+{
+    const float zoom = GetParam();
+    const QSize size = CardPanelSize(TCardLayout{}, false, Screen::PixelsPerInch());
+    TGBusinessCardPanel32 built;
+    built.resize(size);
+    BuildUnusualCard(built);
+    // Drawn once, as every card the program saves has been: objects that fit their box to their text
+    // when drawn have done so (that is layout, not reading).
+    QImage drawn(size, QImage::Format_RGB32);
+    built.render(&drawn);
+    // Reading names objects "Component" and the lowest free number: the built ones are named so already.
+    for (qsizetype i = 0; i < built.Objects().size(); ++i)
+        built.Objects().at(i)->SetName(QStringLiteral("Component%1").arg(i));
+    const QByteArray first = TGLabelObjectFiler::WriteObjects(built.Objects());
+
+    TGBusinessCardPanel32 read;
+    read.resize(size);
+    read.SetZoom(zoom);
+    const QList<TGGraphicControl*> objects = TGLabelObjectFiler(read.ObjectOwner()).ReadObjects(first, &read);
+    ASSERT_EQ(objects.size(), built.Objects().size());
+    const QByteArray second = TGLabelObjectFiler::WriteObjects(read.Objects());
+    EXPECT_TRUE(first == second) << FirstDifference(first, second);
+
+    // The values themselves, read back where reading lost them before.
+    const auto value = [](const TGGraphicControl* o, const char* name) {
+        return PropertyTables::Find(*o->metaObject(), QString::fromLatin1(name))->Get(*o);
+    };
+    const auto shape = std::find_if(objects.begin(), objects.end(), [](const TGGraphicControl* o) {
+        return o->ClassName() == QLatin1String("TRurevArara");
+    });
+    ASSERT_NE(shape, objects.end());
+    EXPECT_TRUE(value(*shape, "SurfaceType") == TPropValue(0));
+    EXPECT_TRUE(value(*shape, "ShadowDepth") == TPropValue(6));
+    EXPECT_TRUE(value(*shape, "OutlineStyle") == TPropValue(5));
+    EXPECT_TRUE(value(objects.at(objects.size() - 2), "InVectorPercent") == TPropValue(0));
+    EXPECT_TRUE(value(objects.last(), "Font.Name") == TPropValue(QStringLiteral("\u30E1\u30A4\u30EA\u30AA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryZoom, ReadBackTest, ::testing::Values(0.5f, 1.0f, 1.5f, 4.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "at_" + std::to_string(int(info.param * 100));
+                         });
 
 } // namespace
