@@ -100,7 +100,8 @@ TGGraphicControl* AddObject(TGBusinessCardPanel32& panel, const QString& classNa
     return object;
 }
 
-// Every stored class, each configured, built in code on a panel (at the panel's zoom).
+// Every stored class, each configured, built in code on a panel (at the panel's zoom); then a star whose
+// inward vector is 0 % and a label whose font has a Japanese name.
 void BuildFixtureCard(TGBusinessCardPanel32& panel)
 {
     int x = 6;
@@ -108,6 +109,15 @@ void BuildFixtureCard(TGBusinessCardPanel32& panel)
         if (TGGraphicControl* object = AddObject(panel, name, x))
             Configure(*object);
         x += 19;
+    }
+    if (TGGraphicControl* star = AddObject(panel, QStringLiteral("TRurevArara"), 40)) {
+        SetProp(*star, "Shape", 4);            // gstStar
+        SetProp(*star, "InVectorPercent", 0);
+        SetProp(*star, "SurfaceType", 3);      // stGradientFill
+    }
+    if (TGGraphicControl* label = AddObject(panel, QStringLiteral("TGPLabel"), 80)) {
+        SetProp(*label, "Font.Name", QStringLiteral("\u30E1\u30A4\u30EA\u30AA"));
+        SetProp(*label, "Caption", QStringLiteral("\u540D\u523A"));
     }
 }
 
@@ -257,12 +267,14 @@ public:
     TGBusinessCardPanel32& Panel() { return *window->BusinessCardPanel; }
     TUndoController& Undo() { return *window->UndoHistory(); }
 
-    TGGraphicControl* ObjectOf(const QString& className)
+    // The first object of a class on the card, or the last.
+    TGGraphicControl* ObjectOf(const QString& className, bool last = false)
     {
+        TGGraphicControl* found = nullptr;
         for (TGGraphicControl* o : Panel().Objects())
-            if (o->ClassName() == className)
-                return o;
-        return nullptr;
+            if (o->ClassName() == className && (!found || last))
+                found = o;
+        return found;
     }
 
     static void TriggerItem(TGGraphicControl& o, const QString& caption)
@@ -292,11 +304,11 @@ public:
 };
 
 // An editor opened from the object's menu and closed with Ok, nothing changed.
-Path Editor(const char* name, const char* className, const char* caption)
+Path Editor(const char* name, const char* className, const char* caption, bool last = false)
 {
-    return Path(name, [className, caption](RoundTripTest& t) {
+    return Path(name, [className, caption, last](RoundTripTest& t) {
                t.OpenFixture();
-               TGGraphicControl* o = t.ObjectOf(QString::fromLatin1(className));
+               TGGraphicControl* o = t.ObjectOf(QString::fromLatin1(className), last);
                ASSERT_NE(o, nullptr);
                RoundTripTest::TriggerItem(*o, QString::fromLatin1(caption));
                RoundTripTest::Settle();
@@ -454,6 +466,8 @@ const Path kPaths[] = {
     Editor("MultiLineTextOk", "TGMultiLineLabel", "Text"),
     Editor("SymbolSelectorOk", "TGSymbolLabel", "Symbol Selector"),
     Editor("EffectShapePropertiesOk", "TRurevArara", "Properties"),
+    Editor("StarPropertiesOk", "TRurevArara", "Properties", true),
+    Editor("JapaneseFontLabelTextOk", "TGPLabel", "Text", true),
     Editor("EffectLetteringPropertiesOk", "TGSuperText", "Properties"),
     Editor("CircleTextPropertiesOk", "TGPCircleText", "Properties"),
     Editor("RichTextEditorOk", "TGPRichBaseLabel", "Edit"),
@@ -501,25 +515,10 @@ INSTANTIATE_TEST_SUITE_P(EveryPathAtEveryZoom, RoundTripTest,
 
 // ---- Reading gives back what was built ----
 
-// The fixture card as built in code and never read, with values that reading has lost before besides: a
-// star whose inward vector is 0 %, a label whose font has a Japanese name. Written, read onto a panel at
-// the zoom and written again, it must give the same bytes: the table above starts from a card that was
-// read already, which hides what reading drops.
+// The fixture card as built in code and never read. Written, read onto a panel at the zoom and written
+// again, it must give the same bytes: the table above starts from a card that was read already, which
+// hides what reading drops.
 class ReadBackTest : public MainScreenTest, public ::testing::WithParamInterface<float> {};
-
-void BuildUnusualCard(TGBusinessCardPanel32& panel)
-{
-    BuildFixtureCard(panel);
-    if (TGGraphicControl* star = AddObject(panel, QStringLiteral("TRurevArara"), 40)) {
-        SetProp(*star, "Shape", 4);            // gstStar
-        SetProp(*star, "InVectorPercent", 0);
-        SetProp(*star, "SurfaceType", 3);      // stGradientFill
-    }
-    if (TGGraphicControl* label = AddObject(panel, QStringLiteral("TGPLabel"), 80)) {
-        SetProp(*label, "Font.Name", QStringLiteral("\u30E1\u30A4\u30EA\u30AA"));
-        SetProp(*label, "Caption", QStringLiteral("\u540D\u523A"));
-    }
-}
 
 TEST_P(ReadBackTest, WriteReadWriteGivesTheBytesOfTheBuiltCard)
 {
@@ -527,7 +526,7 @@ TEST_P(ReadBackTest, WriteReadWriteGivesTheBytesOfTheBuiltCard)
     const QSize size = CardPanelSize(TCardLayout{}, false, Screen::PixelsPerInch());
     TGBusinessCardPanel32 built;
     built.resize(size);
-    BuildUnusualCard(built);
+    BuildFixtureCard(built);
     // Drawn once, as every card the program saves has been: objects that fit their box to their text
     // when drawn have done so (that is layout, not reading).
     QImage drawn(size, QImage::Format_RGB32);
