@@ -130,24 +130,14 @@ void TGGraphicControl::SetZoomFactor(float newFactor)
 {
     if (newFactor == m_zoomFactor)
         return;
-    // A factor that was never set (0) counts as 1, so the bounds stay finite.
-    float current = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
-    // Bounds at zoom 1 are remembered, so zooming below 1 and back does not lose what rounding would drop;
-    // once the object moved or changed size at another zoom, its own bounds are the base again.
-    QRect base(Left(), Top(), Width(), Height());
-    if (current == 1.0f) {
-        m_unzoomedBounds = base;
-        m_zoomMemory = true;
-    } else if (m_zoomMemory && base == m_zoomedBounds) {
-        base = m_unzoomedBounds;
-        current = 1.0f;
-    } else {
-        m_zoomMemory = false;
-    }
-    const float f = newFactor / current;
+    // The stored bounds are the base of every zoom step, so zooming below 1 and back does not lose what
+    // rounding would drop; what moved or changed size at another zoom is taken from the screen.
+    const QRect stored = StoredBounds();
+    m_unzoomedBounds = stored;
+    m_zoomMemory = true;
     const bool wasSelfLayout = std::exchange(m_selfLayout, true);
-    SetBounds(RoundHalfEven(float(base.left()) * f), RoundHalfEven(float(base.top()) * f),
-              RoundHalfEven(float(base.width()) * f), RoundHalfEven(float(base.height()) * f));
+    SetBounds(RoundHalfEven(float(stored.left()) * newFactor), RoundHalfEven(float(stored.top()) * newFactor),
+              RoundHalfEven(float(stored.width()) * newFactor), RoundHalfEven(float(stored.height()) * newFactor));
     m_zoomFactor = newFactor;
     CheckBounds();
     m_selfLayout = wasSelfLayout;
@@ -157,33 +147,58 @@ void TGGraphicControl::SetZoomFactor(float newFactor)
 
 void TGGraphicControl::PaintKeepingStoredBounds()
 {
-    const bool keep = m_zoomMemory && m_zoomFactor != 1.0f && !m_changedSinceZoom && BoundsRect() == m_zoomedBounds;
-    const bool wasSelfLayout = std::exchange(m_selfLayout, true);
-    ScopeExit done([&] { m_selfLayout = wasSelfLayout; });
-    Paint();
-    if (keep)
-        m_zoomedBounds = BoundsRect();
+    // Only the values that are still those of the zoom step are kept: a move changes where the object is,
+    // not what its layout at this zoom means.
+    const bool keep = m_zoomMemory && m_zoomFactor != 1.0f && !m_changedSinceZoom;
+    const QRect before = BoundsRect();
+    {
+        const bool wasSelfLayout = std::exchange(m_selfLayout, true);
+        ScopeExit done([&] { m_selfLayout = wasSelfLayout; });
+        Paint();
+    }
+    if (!keep)
+        return;
+    const QRect after = BoundsRect();
+    if (before.left() == m_zoomedBounds.left())
+        m_zoomedBounds.moveLeft(after.left());
+    if (before.top() == m_zoomedBounds.top())
+        m_zoomedBounds.moveTop(after.top());
+    if (before.width() == m_zoomedBounds.width())
+        m_zoomedBounds.setWidth(after.width());
+    if (before.height() == m_zoomedBounds.height())
+        m_zoomedBounds.setHeight(after.height());
 }
 
 QRect TGGraphicControl::StoredBounds() const
 {
+    // A factor that was never set (0) counts as 1, so the bounds stay finite.
     const float current = m_zoomFactor * 10 == 0 ? 1.0f : m_zoomFactor;
     const QRect base(Left(), Top(), Width(), Height());
     if (current == 1.0f)
         return base;
-    if (m_zoomMemory && base == m_zoomedBounds)
-        return m_unzoomedBounds;
+    // Each of the four values on its own: a value the last zoom step gave stands for the stored one it came
+    // from (a copy moved down keeps its stored left and size); a value changed since is unzoomed.
     const float f = 1.0f / current;
-    return QRect(RoundHalfEven(float(base.left()) * f), RoundHalfEven(float(base.top()) * f),
-                 RoundHalfEven(float(base.width()) * f), RoundHalfEven(float(base.height()) * f));
+    const auto stored = [&](int zoomed, int zoomStep, int remembered) {
+        return m_zoomMemory && zoomed == zoomStep ? remembered : RoundHalfEven(float(zoomed) * f);
+    };
+    return QRect(stored(base.left(), m_zoomedBounds.left(), m_unzoomedBounds.left()),
+                 stored(base.top(), m_zoomedBounds.top(), m_unzoomedBounds.top()),
+                 stored(base.width(), m_zoomedBounds.width(), m_unzoomedBounds.width()),
+                 stored(base.height(), m_zoomedBounds.height(), m_unzoomedBounds.height()));
 }
 
 void TGGraphicControl::AdoptStoredGeometry(float panelZoom)
 {
     m_zoomFactor = 1.0f;
     m_zoomMemory = false;
+    // Coming onto the panel is no change of the card, whatever a completion step checked at zoom 1 before.
+    m_lastBounds = TRect{};
     SetZoomFactor(panelZoom);
     m_changedSinceZoom = false;
+    // The object came onto the panel as stored: that is where it was seen first, so that its first move or
+    // resize is a change of the card at every zoom (at zoom 1 no zoom step has run a bounds check).
+    m_lastBounds = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
 }
 
 void TGGraphicControl::MouseLeave()
@@ -203,7 +218,11 @@ void TGGraphicControl::CheckBounds()
         m_lastBounds = current;
     if (current == m_lastBounds)
         return;
+    // A change of the bounds shows in the bounds themselves (StoredBounds compares them value by value):
+    // it does not make the object's layout at this zoom a change of its own.
+    const bool wasSelfLayout = std::exchange(m_selfLayout, true);
     NotifyChange();
+    m_selfLayout = wasSelfLayout;
     m_lastBounds = current;
     if (TGBasePanel* panel = Panel())
         panel->PostRefit();

@@ -108,19 +108,21 @@ public:
     bool Unselectable() const { return m_unselectable; }
     void SetUnselectable(bool unselectable);
 
-    // Zoom: rescales the bounds by NewFactor / current factor (single precision, rounded half to even).
+    // Zoom: the bounds become the stored bounds times NewFactor (single precision, rounded half to even).
     float ZoomFactor() const { return m_zoomFactor; }
     void SetZoomFactor(float newFactor);
     void StoreZoomFactor(float factor) { m_zoomFactor = factor; }   // plain copy, no rescaling
     // The bounds at zoom 1, as the object stream stores them: what SetZoomFactor(1) would give, without
-    // changing anything. Equal to the bounds at zoom 1.
+    // changing anything. Each value the last zoom step gave is the stored value it came from; a value
+    // changed since (a move, a resize) is divided by the zoom.
     QRect StoredBounds() const;
     // An object whose bounds are stored ones (read from a stream, built from a description) comes onto a
     // panel at the panel's zoom: its bounds are scaled from zoom 1 to `panelZoom`.
     void AdoptStoredGeometry(float panelZoom);
     // Paints the object on the panel. An object that fits itself to its text while painting at a zoom
     // other than 1 (labels, symbols, effect lettering) keeps its stored bounds: the fit is a matter of
-    // the zoomed font's metrics, not a change of the card, unless the object itself changed since the zoom.
+    // the zoomed font's metrics, not a change of the card, unless the object's properties changed since the
+    // zoom. Values moved or resized since the zoom step are the user's and count as they are on screen.
     void PaintKeepingStoredBounds();
 
     // Drawing canvas: the object's own screen canvas unless PaintToCanvas has replaced it.
@@ -243,7 +245,7 @@ private:
     QRect m_zoomedBounds;     // bounds the last zoom step gave
     bool m_zoomMemory = false;
     bool m_selfLayout = false;        // the object is fitting itself (zoom step, paint): not a change
-    bool m_changedSinceZoom = false;  // a change notification came since the last zoom step
+    bool m_changedSinceZoom = false;  // a property changed since the last zoom step (not the bounds)
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<TRecordedDrawing> m_printRecording;   // kept while a print job runs
     TRect m_lastBounds;            // all zero = not yet seen

@@ -1,5 +1,6 @@
-// Every path that brings a card into the window keeps it exactly, at every zoom: a table of paths times zooms, each ending in the bytes --resave writes, with the changed flag and undo history the path implies.
+// Every path that brings a card into the window keeps it exactly, at every zoom: a table of paths times zooms, each ending in the bytes --resave writes, with the changed flag and undo history the path implies; and a card built in code reads back as written.
 #include "MainWindowFixture.h"
+#include "window/MergeDialog.h"
 #include "window/TemplateChooser.h"
 #include "window/UndoController.h"
 #include "document/Companion.h"
@@ -18,6 +19,7 @@
 #include "surface/PropertyTable.h"
 #include "surface/SelectionFrame.h"
 #include <QAction>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QImage>
 #include <QMenu>
@@ -84,22 +86,47 @@ void Configure(TGGraphicControl& o)
     }
 }
 
+// One object of a class at the x-th place, odd places and sizes, so that every zoom has to round them.
+TGGraphicControl* AddObject(TGBusinessCardPanel32& panel, const QString& className, int x)
+{
+    TGGraphicControl* object = TGClassRegistry::Instance().Create(className, panel.ObjectOwner());
+    if (!object) {
+        ADD_FAILURE() << className.toStdString();
+        return nullptr;
+    }
+    object->SetParentPanel(&panel);
+    object->Loaded();
+    panel.PlaceObject(object, {x, 7 + x / 3, x + 41, 7 + x / 3 + 27}, true);
+    return object;
+}
+
+// Every stored class, each configured, built in code on a panel (at the panel's zoom); then a star whose
+// inward vector is 0 % and a label whose font has a Japanese name.
+void BuildFixtureCard(TGBusinessCardPanel32& panel)
+{
+    int x = 6;
+    for (const QString& name : TGClassRegistry::Instance().ClassNames()) {
+        if (TGGraphicControl* object = AddObject(panel, name, x))
+            Configure(*object);
+        x += 19;
+    }
+    if (TGGraphicControl* star = AddObject(panel, QStringLiteral("TRurevArara"), 40)) {
+        SetProp(*star, "Shape", 4);            // gstStar
+        SetProp(*star, "InVectorPercent", 0);
+        SetProp(*star, "SurfaceType", 3);      // stGradientFill
+    }
+    if (TGGraphicControl* label = AddObject(panel, QStringLiteral("TGPLabel"), 80)) {
+        SetProp(*label, "Font.Name", QStringLiteral("\u30E1\u30A4\u30EA\u30AA"));
+        SetProp(*label, "Caption", QStringLiteral("\u540D\u523A"));
+    }
+}
+
 // The card at zoom 1 on a panel of its own, saved as a document with its companion.
 void WriteFixtureCard(const QString& path)
 {
     TGBusinessCardPanel32 panel;
     panel.resize(CardPanelSize(TCardLayout{}, false, Screen::PixelsPerInch()));
-    int x = 6;
-    for (const QString& name : TGClassRegistry::Instance().ClassNames()) {
-        TGGraphicControl* object = TGClassRegistry::Instance().Create(name, panel.ObjectOwner());
-        ASSERT_NE(object, nullptr) << name.toStdString();
-        object->SetParentPanel(&panel);
-        object->Loaded();
-        // Odd places and sizes, so that every zoom has to round them.
-        panel.PlaceObject(object, {x, 7 + x / 3, x + 41, 7 + x / 3 + 27}, true);
-        Configure(*object);
-        x += 19;
-    }
+    BuildFixtureCard(panel);
     panel.SaveToFile(path);
     WriteCompanion(CompanionPath(path), QString(), TCardLayout{});
     // Read and drawn at zoom 1 until it no longer changes, as a card the program saved always is: objects
@@ -148,16 +175,15 @@ struct Path {
     using Walk = std::function<void(RoundTripTest&)>;
     using Bytes = std::function<QByteArray(RoundTripTest&)>;
     Path(const char* name, Walk walk, bool changed = false, int undoSteps = 0, int redoSteps = 0,
-         const char* waitsFor = nullptr, Bytes expected = {})
+         Bytes expected = {})
         : name(name), walk(std::move(walk)), changed(changed), undoSteps(undoSteps), redoSteps(redoSteps),
-          waitsFor(waitsFor), expected(std::move(expected)) {}
+          expected(std::move(expected)) {}
 
     const char* name;
     Walk walk;                     // leaves the window holding the card to check
     bool changed;                  // the changed flag afterwards
     int undoSteps;                 // kOnePerObject: as many as the card has objects
     int redoSteps;
-    const char* waitsFor;          // a fix made elsewhere that this row needs
     Bytes expected;                // the saved bytes; empty: what --resave writes
 };
 
@@ -241,12 +267,14 @@ public:
     TGBusinessCardPanel32& Panel() { return *window->BusinessCardPanel; }
     TUndoController& Undo() { return *window->UndoHistory(); }
 
-    TGGraphicControl* ObjectOf(const QString& className)
+    // The first object of a class on the card, or the last.
+    TGGraphicControl* ObjectOf(const QString& className, bool last = false)
     {
+        TGGraphicControl* found = nullptr;
         for (TGGraphicControl* o : Panel().Objects())
-            if (o->ClassName() == className)
-                return o;
-        return nullptr;
+            if (o->ClassName() == className && (!found || last))
+                found = o;
+        return found;
     }
 
     static void TriggerItem(TGGraphicControl& o, const QString& caption)
@@ -276,23 +304,16 @@ public:
 };
 
 // An editor opened from the object's menu and closed with Ok, nothing changed.
-Path Editor(const char* name, const char* className, const char* caption, const char* waitsFor = nullptr)
+Path Editor(const char* name, const char* className, const char* caption, bool last = false)
 {
-    return Path(name, [className, caption](RoundTripTest& t) {
+    return Path(name, [className, caption, last](RoundTripTest& t) {
                t.OpenFixture();
-               TGGraphicControl* o = t.ObjectOf(QString::fromLatin1(className));
+               TGGraphicControl* o = t.ObjectOf(QString::fromLatin1(className), last);
                ASSERT_NE(o, nullptr);
                RoundTripTest::TriggerItem(*o, QString::fromLatin1(caption));
                RoundTripTest::Settle();
-           }, false, 0, 0, waitsFor);
+           });
 }
-
-const char* const kRichTextEditor = "the rich text editor keeping an unedited document (issue 25 item 11)";
-// Not yet mended here: the label's text dialog and the symbol chooser refit the box after Ok even when
-// nothing was edited; text objects that refit themselves after a clone or a move at a zoom other than 100 %
-// add a step of their own.
-const char* const kTextRefit = "text dialogs that keep an unedited label's box (text label and symbol)";
-const char* const kRefitSteps = "refits after clone and move at a zoom making no undo step of their own";
 
 const Path kPaths[] = {
     {"CommandLineOpen", [](RoundTripTest& t) { t.StartWith(t.fixture); }},
@@ -337,7 +358,7 @@ const Path kPaths[] = {
              return true;
          };
          t.window->NewFromTemplate1Click();
-     }, true, 0, 0, nullptr, [](RoundTripTest& t) {
+     }, true, 0, 0, [](RoundTripTest& t) {
          // What --from-template makes of the same template: built on a panel at zoom 1.
          TGBusinessCardPanel32 panel;
          panel.SetPersonalInformation(t.Panel().PersonalInformation());
@@ -354,7 +375,7 @@ const Path kPaths[] = {
          t.window->New1Click();
          t.Panel().PasteSelection();
          RoundTripTest::Settle();
-     }, true, 1, 0, nullptr, [](RoundTripTest& t) {
+     }, true, 1, 0, [](RoundTripTest& t) {
          // The clipboard pasted onto a panel at zoom 1: every object 15 stored pixels right and down.
          TGBusinessCardPanel32 panel;
          TGLabelObjectFiler(panel.ObjectOwner(), true).Paste(panel, t.Panel().ClipboardFileName());
@@ -375,7 +396,7 @@ const Path kPaths[] = {
          EXPECT_EQ(t.Undo().History().UndoCount(), originals.size());
          for (qsizetype i = 0; i < originals.size(); ++i)
              t.Undo().Undo();
-     }, false, 0, kOnePerObject, kRefitSteps},
+     }, false, 0, kOnePerObject},
     {"DeleteAllThenUndo", [](RoundTripTest& t) {
          t.OpenFixture();
          t.Panel().SelectAllClick();
@@ -401,7 +422,7 @@ const Path kPaths[] = {
          while (t.Undo().History().CanRedo())
              t.Undo().Redo();
          RoundTripTest::Settle();
-     }, true, kOnePerObject, 0, kRefitSteps, [](RoundTripTest& t) { return t.moved; }},
+     }, true, kOnePerObject, 0, [](RoundTripTest& t) { return t.moved; }},
     {"Preview", [](RoundTripTest& t) {
          t.OpenFixture();
          t.window->mnuPreviewClick();
@@ -422,23 +443,40 @@ const Path kPaths[] = {
          RoundTripTest::Settle();
          EXPECT_FALSE(QImage(t.Home(QStringLiteral("Card.png"))).isNull());
      }},
-    Editor("LabelTextOk", "TGBusinessCardLabel", "Text", kTextRefit),
+    {"PrintMergeToPdf", [](RoundTripTest& t) {
+         t.OpenFixture();
+         const QString csv = t.Home(QStringLiteral("People.csv"));
+         testsupport::writeFile(csv, "Name,Company,Phone\nAda Lovelace,Analytical Engines,555 0100\n"
+                                     "Grace Hopper,\"Navy, Yard\",555 0199\n");
+         t.onDialog = [csv](QDialog& d) {
+             auto* merge = qobject_cast<TPrintMergeDialog*>(&d);
+             if (!merge)
+                 return false;
+             EXPECT_TRUE(merge->SetSource(csv));
+             merge->PdfButtonClick();
+             return true;
+         };
+         t.dialogs->SaveWith(t.Home(QStringLiteral("Merged.pdf")));
+         t.window->mnuPrintMergeClick();
+         RoundTripTest::Settle();
+         EXPECT_GT(QFileInfo(t.Home(QStringLiteral("Merged.pdf"))).size(), 0);
+     }},
+    Editor("LabelTextOk", "TGBusinessCardLabel", "Text"),
     Editor("Label3DEffectsOk", "TGBusinessCardLabel", "3D Effects"),
     Editor("MultiLineTextOk", "TGMultiLineLabel", "Text"),
-    Editor("SymbolSelectorOk", "TGSymbolLabel", "Symbol Selector", kTextRefit),
+    Editor("SymbolSelectorOk", "TGSymbolLabel", "Symbol Selector"),
     Editor("EffectShapePropertiesOk", "TRurevArara", "Properties"),
+    Editor("StarPropertiesOk", "TRurevArara", "Properties", true),
+    Editor("JapaneseFontLabelTextOk", "TGPLabel", "Text", true),
     Editor("EffectLetteringPropertiesOk", "TGSuperText", "Properties"),
     Editor("CircleTextPropertiesOk", "TGPCircleText", "Properties"),
-    Editor("RichTextEditorOk", "TGPRichBaseLabel", "Edit", kRichTextEditor),
+    Editor("RichTextEditorOk", "TGPRichBaseLabel", "Edit"),
     Editor("QrCodeOk", "TGQRCode", "QR Code..."),
 };
 
 TEST_P(RoundTripTest, KeepsTheCard)
 {
     const Path& path = std::get<0>(GetParam());
-    // KESTRION_RUN_WAITING_ROWS=1 runs the waiting rows too.
-    if (path.waitsFor && !qEnvironmentVariableIsSet("KESTRION_RUN_WAITING_ROWS"))
-        GTEST_SKIP() << "waits for " << path.waitsFor;
     // The template row needs one template in the chooser's folder: the fixture card's own description.
     {
         TGBusinessCardPanel32 panel;
@@ -474,5 +512,56 @@ std::string RowName(const ::testing::TestParamInfo<std::tuple<Path, float>>& inf
 
 INSTANTIATE_TEST_SUITE_P(EveryPathAtEveryZoom, RoundTripTest,
                          ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Values(0.5f, 1.0f, 1.5f, 4.0f)), RowName);
+
+// ---- Reading gives back what was built ----
+
+// The fixture card as built in code and never read. Written, read onto a panel at the zoom and written
+// again, it must give the same bytes: the table above starts from a card that was read already, which
+// hides what reading drops.
+class ReadBackTest : public MainScreenTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReadBackTest, WriteReadWriteGivesTheBytesOfTheBuiltCard)
+{
+    const float zoom = GetParam();
+    const QSize size = CardPanelSize(TCardLayout{}, false, Screen::PixelsPerInch());
+    TGBusinessCardPanel32 built;
+    built.resize(size);
+    BuildFixtureCard(built);
+    // Drawn once, as every card the program saves has been: objects that fit their box to their text
+    // when drawn have done so (that is layout, not reading).
+    QImage drawn(size, QImage::Format_RGB32);
+    built.render(&drawn);
+    // Reading names objects "Component" and the lowest free number: the built ones are named so already.
+    for (qsizetype i = 0; i < built.Objects().size(); ++i)
+        built.Objects().at(i)->SetName(QStringLiteral("Component%1").arg(i));
+    const QByteArray first = TGLabelObjectFiler::WriteObjects(built.Objects());
+
+    TGBusinessCardPanel32 read;
+    read.resize(size);
+    read.SetZoom(zoom);
+    const QList<TGGraphicControl*> objects = TGLabelObjectFiler(read.ObjectOwner()).ReadObjects(first, &read);
+    ASSERT_EQ(objects.size(), built.Objects().size());
+    const QByteArray second = TGLabelObjectFiler::WriteObjects(read.Objects());
+    EXPECT_TRUE(first == second) << FirstDifference(first, second);
+
+    // The values themselves, read back where reading lost them before.
+    const auto value = [](const TGGraphicControl* o, const char* name) {
+        return PropertyTables::Find(*o->metaObject(), QString::fromLatin1(name))->Get(*o);
+    };
+    const auto shape = std::find_if(objects.begin(), objects.end(), [](const TGGraphicControl* o) {
+        return o->ClassName() == QLatin1String("TRurevArara");
+    });
+    ASSERT_NE(shape, objects.end());
+    EXPECT_TRUE(value(*shape, "SurfaceType") == TPropValue(0));
+    EXPECT_TRUE(value(*shape, "ShadowDepth") == TPropValue(6));
+    EXPECT_TRUE(value(*shape, "OutlineStyle") == TPropValue(5));
+    EXPECT_TRUE(value(objects.at(objects.size() - 2), "InVectorPercent") == TPropValue(0));
+    EXPECT_TRUE(value(objects.last(), "Font.Name") == TPropValue(QStringLiteral("\u30E1\u30A4\u30EA\u30AA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryZoom, ReadBackTest, ::testing::Values(0.5f, 1.0f, 1.5f, 4.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "at_" + std::to_string(int(info.param * 100));
+                         });
 
 } // namespace

@@ -51,8 +51,13 @@ void TGSymbolLabel::CheckBounds()
 
 void TGSymbolLabel::Fit()
 {
-    if (Font().Size() <= 9 || IsReadingOrLoading() || !Panel())
+    if (IsReadingOrLoading())
         return;
+    // A small symbol keeps its box as it is, but moving or sizing it is still a change of the card.
+    if (Font().Size() <= 9 || !Panel()) {
+        TGGraphicControl::CheckBounds();
+        return;
+    }
     // The fit changes the bounds, which asks for a fit again: that nested call only keeps the base check.
     if (m_fitting) {
         TGBaseLabel::CheckBounds();
@@ -77,9 +82,13 @@ bool TGSymbolLabel::SymbolSelectorClick()
     dialog.SetFromObjectFont(Font());
     const QString caption = Caption();
     const int code = caption.isEmpty() ? -1 : TextObjects::SymbolCode(caption.at(0));
-    dialog.SetSelectedIndex(code >= 32 ? code - 32 : 0);
+    const int shown = code >= 32 ? code - 32 : 0;
+    dialog.SetSelectedIndex(shown);
     if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
         return false;
+    // Ok with the symbol and font as they were leaves the object as it is: no refit, no change of the card.
+    if (dialog.SelectedIndex() == shown && dialog.SelectedFont().SameAs(Font()))
+        return true;
     Font().Assign(dialog.SelectedFont());
     SetLayoutNeeded();
     if (dialog.SelectedIndex() >= 0)

@@ -54,6 +54,9 @@ bool TGPLabel::RunTextDialog(QDialog& dialog, QLineEdit& edit)
     edit.setText(Caption());
     if (TextObjectsUi::RunDialog(dialog) != QDialog::Accepted)
         return false;
+    // Ok on the text as it was changes nothing: the box is not grown to a text nobody edited.
+    if (edit.text() == Caption())
+        return true;
     SetCaption(edit.text());
     GrowToFit();
     RequestRepaint();

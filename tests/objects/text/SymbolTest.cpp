@@ -87,6 +87,29 @@ TEST_F(SymbolTest, SelectorGridColumnsCaptionAndChoice)
     EXPECT_EQ(QSize(symbol->Width(), symbol->Height()), ExpectedFit(*symbol));
 }
 
+// Ok on the symbol and font as they were is no edit: a stored box that the glyph would not give stays, and
+// the card hears of no change. A symbol too small to follow its glyph still tells the card when it moves.
+TEST_F(SymbolTest, UnchangedSelectorOkKeepsTheBoxAndMovesOfSmallSymbolsAreChanges)
+{
+    auto* symbol = Make<TGSymbolLabel>();
+    symbol->SetState(csLoading, true);   // a box as a card may store it, not fitted
+    symbol->SetBounds(20, 30, 90, 70);
+    symbol->SetState(csLoading, false);
+    int changes = 0;
+    QObject::connect(panel, &TGBasePanel::LabelChangedEvent, panel, [&changes] { ++changes; });
+    TextObjectsUi::SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_TRUE(symbol->SymbolSelectorClick());
+    EXPECT_EQ(symbol->BoundsRect(), QRect(20, 30, 90, 70));
+    EXPECT_EQ(symbol->Caption(), "[");
+    EXPECT_EQ(changes, 0);
+
+    symbol->Font().SetSize(9);
+    changes = 0;
+    symbol->SetTop(symbol->Top() + 5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(symbol->BoundsRect(), QRect(20, 35, 90, 70));
+}
+
 // An edited or damaged card can hold a symbol without a character: the fit and the bounds check agree on the
 // smallest box instead of calling each other forever, whether the caption is cleared or read that way.
 TEST_F(SymbolTest, EmptyCaptionSettlesAtTheSmallestBox)
