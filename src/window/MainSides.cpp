@@ -52,6 +52,16 @@ void TMainScreen::ForgetBack()
     ShowSideState(false);
 }
 
+void TMainScreen::EditHeldSide(const std::function<void(TGBusinessCardPanel32&)>& edit)
+{
+    if (m_hiddenSide.objects.isEmpty() || SideIsEmpty(m_hiddenSide))
+        return;
+    const CardDocument::SidePanel side = CardDocument::MakeSidePanel(m_hiddenSide, Layout, BusinessCardPanel->VerticalCard());
+    side.panel->SetPersonalInformation(BusinessCardPanel->PersonalInformation());
+    edit(*side.panel);
+    m_hiddenSide.objects = CardDocument::SideBytes(*side.panel);
+}
+
 // The tabs and the View menu show the side on the panel, without turning the card.
 void TMainScreen::ShowSideState(bool back)
 {

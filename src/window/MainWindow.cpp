@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -497,8 +498,14 @@ void TMainScreen::Changeallfontsto1Click()
     Placement::Centre(dialog);
     if (RunDialog(dialog) != QDialog::Accepted || dialog.SelectedFont().isEmpty())
         return;
-    BusinessCardPanel->SetTextFontName(dialog.SelectedFont());
+    const QString font = dialog.SelectedFont();
+    BusinessCardPanel->SetTextFontName(font);
     BusinessCardPanel->update();
+    try {
+        EditHeldSide([&font](TGBusinessCardPanel32& side) { side.SetTextFontName(font); });
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Change all fonts to..."), this);
+    }
     if (m_undo)
         m_undo->CommitNow(QStringLiteral("Change all fonts"));
 }

@@ -130,6 +130,8 @@ public:
     bool HasBack() const;
     // Makes the card one-sided again and shows its front (New, Open and templates start from here).
     void ForgetBack();
+    // Applies a whole-card command (Change all fonts) to the side held aside as well.
+    void EditHeldSide(const std::function<void(TGBusinessCardPanel32&)>& edit);
     QTabBar* SideTabs() const { return m_sideTabs; }
 
     // Card layout on the panel.
