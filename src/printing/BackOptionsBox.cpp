@@ -14,7 +14,7 @@ QSpinBox* OffsetEdit(const QString& name, QWidget* parent)
     auto* edit = new QSpinBox(parent);
     edit->setObjectName(name);
     edit->setRange(BackOffset::Min, BackOffset::Max);
-    edit->setSuffix(QStringLiteral(" /32 in"));
+    edit->setSuffix(QStringLiteral("/32 in"));
     edit->setToolTip(QStringLiteral("Moves every card on the back of the sheet, in 1/32 inch, to match a printer "
                                     "that does not print the back exactly behind the front (see Print Alignment Test)"));
     return edit;

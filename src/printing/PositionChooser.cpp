@@ -166,7 +166,12 @@ void TSelectSpecificLabels::ShowBackOptions(const DuplexChoice& choice)
 {
     BackOptions->SetChoice(choice);
     BackOptions->show();
-    setFixedSize(kClientSize.expandedTo(sizeHint()));
+    // The dialog grows to hold the group: the layout is brought up to date before it is measured.
+    BackOptions->parentWidget()->layout()->invalidate();
+    BackOptions->parentWidget()->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(kClientSize.expandedTo(layout()->totalSizeHint()));
 }
 
 bool TSelectSpecificLabels::BackOptionsShown() const { return !BackOptions->isHidden(); }

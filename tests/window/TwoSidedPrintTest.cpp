@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 namespace {
@@ -126,5 +127,36 @@ INSTANTIATE_TEST_SUITE_P(Flips, TwoSidedPrintTest,
                              return std::string(std::get<0>(info.param).name) + "_edge_at_"
                                     + std::to_string(int(std::get<1>(info.param) * 100));
                          });
+
+} // namespace
+
+namespace {
+
+// "Print Alignment Test" without a printer: a front and a back sheet in a PDF, card or no back.
+TEST_F(MainScreenTest, AlignmentTestPrintsAFrontAndABackSheet)
+{
+    dialogRunner = [](QDialog& d) {
+        if (auto* chooser = qobject_cast<TSelectSpecificLabels*>(&d)) {
+            EXPECT_TRUE(chooser->BackOptionsShown());
+            chooser->OKButtonClick();
+            return chooser->result();
+        }
+        if (auto* status = qobject_cast<TLabelPrinter*>(&d)) {
+            status->FormActivate();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    Start();
+    const QString pdf = Home(QStringLiteral("align.pdf"));
+    dialogs->SaveWith(pdf);
+    window->Action(QStringLiteral("mnuPrintAlignmentTest"))->trigger();
+    EXPECT_TRUE(window->LastJobFinished);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    EXPECT_FALSE(window->AlignmentTestOnly);
+}
 
 } // namespace
