@@ -65,7 +65,12 @@ Outcome PrintMergeToPdf(TGBusinessCardPanel32& panel, const SheetJobSettings& ba
     std::vector<MergeProblem> late;
     {
         MergeBinding binding(panel);
-        const std::vector<MergeProblem> tooLong = MergePrint::FindTooLong(source, mapping, binding);
+        // The back of each card shows its front's record.
+        std::optional<MergeBacks> backs;
+        if (base.BackPanel)
+            backs.emplace(*base.BackPanel);
+        const std::vector<MergeProblem> tooLong =
+            MergePrint::FindTooLong(source, mapping, binding, backs ? &backs->Binding() : nullptr);
         MergePrint::LeaveOut(source, tooLong);
         MergePrint::MergeJob merge;
         merge.Source = &source;
@@ -76,7 +81,9 @@ Outcome PrintMergeToPdf(TGBusinessCardPanel32& panel, const SheetJobSettings& ba
         if (outcome.Records > 0) {
             MergeCards cards(source, mapping, copies);
             BatchPrint::PrintSheetsToPdf(panel, MergePrint::Settings(base, merge), path,
-                                         [&](SheetJob& job) { MergePrint::Connect(job, cards, binding, late); });
+                                         [&](SheetJob& job) {
+                                             MergePrint::Connect(job, cards, binding, late, backs ? &*backs : nullptr);
+                                         });
             outcome.Cards = cards.CardsTaken();
         }
     }
@@ -157,13 +164,9 @@ int RunMergePdf(const CommandLine& cl)
         BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
         card.panel->SetPersonalInformation(ReadPersonalValues());
-        SheetJobSettings settings;
-        settings.Layout = card.layout;
-        settings.Nudges = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));
-        settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
-        settings.BackgroundFile = card.backgroundFileName;
-        settings.ToPrinter = true;
-        settings.CropMarks = cl.cropMarks;
+        if (card.back)
+            card.back->SetPersonalInformation(card.panel->PersonalInformation());
+        const SheetJobSettings settings = BatchPrint::CardSettings(card, cl);
         const Outcome outcome = PrintMergeToPdf(*card.panel, settings, *source, mapping, cl.copies, cl.output);
         for (const MergeProblem& problem : outcome.Problems)
             PrintError(cl.merge + QStringLiteral(": ") + MergeSource::Describe(problem));

@@ -40,6 +40,25 @@ void PrintSheetsToPdf(TGBasePanel& panel, const SheetJobSettings& settings, cons
         throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
 }
 
+SheetJobSettings CardSettings(const CardDocument::LoadedCard& card, const CommandLine& cl)
+{
+    const Profile preferences(ProgramFolder::PreferencesFile());
+    SheetJobSettings settings;
+    settings.Layout = card.layout;
+    settings.Nudges = PrinterNudges::Read(preferences);
+    settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
+    settings.BackgroundFile = card.backgroundFileName;
+    settings.ToPrinter = true;
+    settings.CropMarks = cl.cropMarks;
+    if (card.back) {
+        settings.BackPanel = card.back.get();
+        settings.BackBackgroundFile = card.backBackgroundFileName;
+        settings.Flip = cl.duplex == CommandLine::Duplex::ShortEdge ? DuplexFlip::ShortEdge : DuplexFlip::LongEdge;
+        settings.Offset = BackOffset::Read(preferences, QString());
+    }
+    return settings;
+}
+
 int RunPrintPdf(const CommandLine& cl)
 {
     if (QFileInfo(cl.output).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
@@ -50,15 +69,9 @@ int RunPrintPdf(const CommandLine& cl)
         BatchChecks::OutputFolder(cl.output);
         BatchChecks::CardDocument(cl.document);
         CardDocument::LoadedCard card = CardDocument::Load(cl.document);
-        SheetJobSettings settings;
-        settings.Layout = card.layout;
-        settings.Nudges = PrinterNudges::Read(Profile(ProgramFolder::PreferencesFile()));
-        settings.Selection = PositionSelection(SheetGeometry(card.layout).PositionCount(), true);
-        settings.BackgroundFile = card.backgroundFileName;
+        SheetJobSettings settings = CardSettings(card, cl);
         settings.Sheets = cl.sheets;
-        settings.ToPrinter = true;
         settings.OutlineOnly = cl.outline;
-        settings.CropMarks = cl.cropMarks;
         PrintSheetsToPdf(*card.panel, settings, cl.output);
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));

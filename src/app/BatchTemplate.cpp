@@ -23,21 +23,6 @@ constexpr int kExitBadArguments = 2;
 
 void PrintError(const QString& message) { std::fprintf(stderr, "kestrion: %s\n", qPrintable(message)); }
 
-// The template's back built on a panel of its own as the front is: the owner's details, the chosen font and
-// the background art from "BG"; nothing when the template describes no back.
-std::optional<TCardSide> BuildBack(const CommandLine& cl, const QStringList& personal, const QString& temporaries)
-{
-    if (!CardDescription::DescriptionHasBack(cl.templateFile))
-        return std::nullopt;
-    TGBusinessCardPanel32 back;
-    back.UseTemporaryFolder(temporaries);
-    back.SetPersonalInformation(personal);
-    const QString background = Templates::BackgroundPath(CardDescription::BuildBackFromDescription(back, cl.templateFile));
-    if (!cl.font.isEmpty())
-        back.SetTextFontName(cl.font);
-    return TCardSide{CardDocument::SideBytes(back), background};
-}
-
 } // namespace
 
 namespace BatchTemplate {
@@ -71,7 +56,7 @@ int RunFromTemplate(const CommandLine& cl)
     std::optional<TCardSide> back;
     try {
         background = Templates::Build(panel, cl.templateFile, cl.font);
-        back = BuildBack(cl, personal, temporaries.path());
+        back = Templates::BuildBack(cl.templateFile, cl.font, personal, temporaries.path());
     } catch (const std::exception& e) {
         PrintError(QString::fromStdString(e.what()));
         return kExitFailed;

@@ -129,6 +129,9 @@ QWidget* TSelectSpecificLabels::CreateSideColumn()
     box->addWidget(printer);
     box->addWidget(sheets);
     box->addWidget(CropMarksCheck);
+    BackOptions = new TBackOptionsBox(column);
+    BackOptions->hide();
+    box->addWidget(BackOptions);
     box->addStretch();
     return column;
 }
@@ -158,6 +161,27 @@ int TSelectSpecificLabels::Sheets() const { return pages->value(); }
 bool TSelectSpecificLabels::CropMarks() const { return CropMarksCheck->isChecked(); }
 
 void TSelectSpecificLabels::SetCropMarks(bool marks) { CropMarksCheck->setChecked(marks); }
+
+void TSelectSpecificLabels::ShowBackOptions(const DuplexChoice& choice)
+{
+    BackOptions->SetChoice(choice);
+    BackOptions->show();
+    // The dialog grows to hold the group: the layout is brought up to date before it is measured.
+    BackOptions->parentWidget()->layout()->invalidate();
+    BackOptions->parentWidget()->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(kClientSize.expandedTo(layout()->totalSizeHint()));
+}
+
+bool TSelectSpecificLabels::BackOptionsShown() const { return !BackOptions->isHidden(); }
+
+DuplexChoice TSelectSpecificLabels::BackChoice() const
+{
+    DuplexChoice choice = BackOptions->Choice();
+    choice.PrintBacks = choice.PrintBacks && BackOptionsShown();
+    return choice;
+}
 
 void TSelectSpecificLabels::ShowPrinterName() { PrinterLabel->setText(m_report ? m_report->PrinterName() : QString()); }
 

@@ -1,5 +1,6 @@
 // TSelectSpecificLabels: the "Print Cards" dialog choosing the card positions and the number of sheets to print.
 #pragma once
+#include "printing/BackOptionsBox.h"
 #include "printing/CardLayout.h"
 #include "printing/PositionSelection.h"
 #include <QDialog>
@@ -32,6 +33,10 @@ public:
     // "Crop marks": short marks in the sheet's margins at every cut line, for cutting plain paper.
     bool CropMarks() const;
     void SetCropMarks(bool marks);
+    // The choices for the backs, shown only for a card that has a back.
+    void ShowBackOptions(const DuplexChoice& choice);
+    bool BackOptionsShown() const;
+    DuplexChoice BackChoice() const;
 
     void OKButtonClick();
     void SelectAllClick();
@@ -45,6 +50,7 @@ public:
     QPushButton* PrinterSetupButton;
     QSpinBox* pages;
     QCheckBox* CropMarksCheck;
+    TBackOptionsBox* BackOptions;
     QPushButton* OKButton;
     QPushButton* Cancelbutton;
     QPushButton* Helpbutton;

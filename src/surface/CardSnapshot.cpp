@@ -55,7 +55,7 @@ TCardSnapshot Take(TGBasePanel& panel, TChunkStore& store, const QByteArray& car
     snapshot.objects = store.Split(stream);
     for (const TGGraphicControl* object : panel.Handle()->Selection())
         snapshot.selected.append(object->Name());
-    snapshot.cardState = cardState;
+    snapshot.cardState = store.Split(cardState);
     return snapshot;
 }
 

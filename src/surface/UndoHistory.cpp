@@ -128,7 +128,9 @@ bool TUndoHistory::Commit(TCardSnapshot after, const QString& label, const QStri
 
 void TUndoHistory::Rebase(TCardSnapshot current)
 {
+    // The same card seen again keeps its id and the place its change was made.
     current.id = m_current.id;
+    current.place = m_current.place;
     m_current = std::move(current);
 }
 

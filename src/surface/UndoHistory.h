@@ -31,18 +31,21 @@ private:
 // Everything that describes the card at one moment: the objects' stream (bounds at zoom 1, as saved, so
 // the zoom on screen never makes a difference), where each object's record ends in it, their names
 // (reading a stream renames objects), the selection by name and the card-level state that the stream does
-// not hold (background art, layout, orientation), packed by the window.
+// not hold (background art, layout, orientation, the side not shown), packed by the window. The card state
+// is kept in chunks too, so a large picture on the side not shown is held once however many steps there are.
 struct TCardSnapshot {
     std::vector<TChunkStore::Chunk> objects;
     QList<qsizetype> recordEnds;   // offset in the stream after each object's record
     QStringList names;
     QStringList selected;
-    QByteArray cardState;
+    std::vector<TChunkStore::Chunk> cardState;
     quint64 id = 0;        // the same id means the same card
+    int place = 0;         // where the change was made (the caller's, e.g. a side of the card); not content
 
     // Same card content (objects and card state); ids, selection and names are not compared.
     bool SameContent(const TCardSnapshot& other) const;
     qint64 ObjectBytes() const;
+    QByteArray CardState() const { return TChunkStore::Join(cardState); }
 };
 
 // The undo and redo stacks. The history keeps the card's current snapshot; a commit with a different

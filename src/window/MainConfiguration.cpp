@@ -18,6 +18,9 @@ void TMainScreen::ConfigurationInformationClick()
     facts.italic = DefaultFontItalic;
     facts.underline = DefaultFontUnderline;
     facts.nudges = Nudges;
+    LoadDuplexPreferences();
+    facts.backOffset = Duplex.Offset;
+    facts.backOffsetPrinter = JobPrinter();
     facts.dataFolder = ProgramFolder::Path();
     TConfigurationInfo dialog(this);
     dialog.SetFolder(ProgramFolder::Path());

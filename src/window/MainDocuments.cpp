@@ -90,9 +90,14 @@ void TMainScreen::mnuSaveAsClick()
 // previous document (objects and companion) whole.
 void TMainScreen::SaveBCFile(const QString& path)
 {
-    WriteDocumentPair(path, [this](const QString& objects) { BusinessCardPanel->SaveToFile(objects); },
-                      CompanionPath(path),
-                      [this](const QString& companion) { WriteCompanion(companion, BackgroundFileName, Layout); });
+    const TCardSide front = FrontSide();
+    TCardFiles files;
+    files.front = front.objects;
+    files.frontBackground = front.backgroundFile;
+    files.layout = Layout;
+    if (HasBack())
+        files.back = BackSide();
+    CardDocument::Save(path, files);
 }
 
 // ---- Open -------------------------------------------------------------------------------------------------
@@ -126,6 +131,7 @@ void TMainScreen::Open1Click()
 void TMainScreen::ClearCardForLoading()
 {
     Loading = true;
+    ForgetBack();
     BusinessCardPanel->ClearAll();
     BusinessCardPanel->Handle()->ClearSelection();
     BackgroundFileName.clear();
@@ -140,6 +146,7 @@ void TMainScreen::OpenBCFile(const QString& requestedPath)
     const QString path = requestedPath;
     ClearCardForLoading();
     bool opened = false;
+    QString backProblem;
     try {
         BusinessCardPanel->hide();
         if (QFileInfo::exists(path))
@@ -152,6 +159,13 @@ void TMainScreen::OpenBCFile(const QString& requestedPath)
         if (companion.Layout)
             Layout = *companion.Layout;
         SetCardOrientation(BusinessCardPanel->VerticalCard());
+        // A back that cannot be read leaves the card one-sided; the front opens all the same.
+        try {
+            if (std::optional<TCardSide> back = CardDocument::ReadBack(path, companion))
+                m_hiddenSide = std::move(*back);
+        } catch (const std::exception& e) {
+            backProblem = QString::fromStdString(e.what());
+        }
         CurrentFileName = path;
         opened = true;
     } catch (const std::exception&) {
@@ -163,6 +177,10 @@ void TMainScreen::OpenBCFile(const QString& requestedPath)
                                  + QStringLiteral(". Possibly corrupted, possibly not a QLF file"),
                              this);
     }
+    if (!backProblem.isEmpty())
+        Dialogs::Error(QStringLiteral("The back of this card cannot be read, so it opens with its front only.\n")
+                           + backProblem,
+                       QStringLiteral("Open"), this);
     // The recent-files list is a preference: its failure is reported as such and never undoes the open.
     if (opened)
         RememberRecentFile(path);
@@ -191,6 +209,7 @@ void TMainScreen::New1Click()
     if (!CheckSaveNeeded())
         return;
     Loading = true;
+    ForgetBack();
     BusinessCardPanel->ClearAll();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
@@ -214,7 +233,12 @@ void TMainScreen::Delete1Click()
     if (!Dialogs::Question(QStringLiteral("Delete ") + *chosen + QStringLiteral("?"), QStringLiteral("CONFIRM"), this))
         return;
     QStringList failed;
-    for (const QString& file : {*chosen, CompanionPath(*chosen)}) {
+    // The document's own two files are always tried (something that is no file there is reported), then its back.
+    QStringList files = {*chosen, CompanionPath(*chosen)};
+    for (const QString& file : CardDocument::DocumentFiles(*chosen))
+        if (!files.contains(file))
+            files << file;
+    for (const QString& file : std::as_const(files)) {
         QFile target(file);
         if (QFileInfo::exists(file) && !target.remove())
             failed << file + QStringLiteral(": ") + target.errorString();

@@ -46,7 +46,7 @@ const ShortcutDef kShortcuts[] = {
 // Menu items that open a dialog; their captions end in "...".
 const char* const kDialogItems[] = {
     "mnuNewFromTemplate", "mnuOpen", "mnuDelete", "mnuSaveAsBitmap", "mnuSaveAsJPG", "mnuSaveAsPNG", "mnuPrint",
-    "mnuPrinterSetup", "mnuPrinterFineTuning", "mnuPrintOutline", "mnuChangeAllFonts", "mnuPersonalInformation",
+    "mnuPrinterSetup", "mnuPrinterFineTuning", "mnuPrintOutline", "mnuPrintAlignmentTest", "mnuChangeAllFonts", "mnuPersonalInformation",
     "mnuBackgroundArt", "ChangeCardLayout1", "mnuAbout", "mnuConfigurationInformation",
 };
 

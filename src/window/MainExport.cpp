@@ -151,9 +151,13 @@ bool TMainScreen::SaveCardToVector(const QString& path, int kind, const std::opt
 
 QString TMainScreen::ProposedPictureName(int kind) const
 {
-    if (CurrentFileName.isEmpty())
-        return ProgramFolder::Path() + QString::fromLatin1(Kind(kind).defaultName);
-    return QFileInfo(CurrentFileName).completeBaseName() + QString::fromLatin1(Kind(kind).extension);
+    // The commands export the side shown; a back is named as its document's back file is.
+    const QString side = m_showingBack ? QStringLiteral(".back") : QString();
+    if (CurrentFileName.isEmpty()) {
+        const QFileInfo standard(ProgramFolder::Path() + QString::fromLatin1(Kind(kind).defaultName));
+        return standard.path() + QLatin1Char('/') + standard.completeBaseName() + side + QLatin1Char('.') + standard.suffix();
+    }
+    return QFileInfo(CurrentFileName).completeBaseName() + side + QString::fromLatin1(Kind(kind).extension);
 }
 
 bool TMainScreen::SaveCardToPicture(const QString& path, int kind, bool border, int dpi)

@@ -1,6 +1,6 @@
 // TMainScreen's "Print Merge..." command: one card per record of a CSV or vCard file, to the printer or a PDF file.
 #include "window/MainWindow.h"
-#include "window/PanelAtZoomOne.h"
+#include "window/JobSides.h"
 #include "window/MergeDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
@@ -37,16 +37,30 @@ void TMainScreen::mnuPrintMergeClick()
 {
     if (m_printJobRunning)
         return;
-    const TPanelAtZoomOne zoomOne(*BusinessCardPanel);
     BusinessCardPanel->SetPreviewing(false);
+    std::unique_ptr<TJobSides> sides;
+    try {
+        sides = std::make_unique<TJobSides>(*this);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Print Merge"), this);
+        return;
+    }
 
+    // The backs of a two-sided card print with their fronts, turned as the print dialog last said.
     SheetJobSettings base;
     base.Layout = Layout;
     base.Nudges = Nudges;
     base.Selection = CardSelection();
-    base.BackgroundFile = BackgroundFileName;
+    base.BackgroundFile = sides->FrontBackground();
     base.ToPrinter = true;
-    TPrintMergeDialog dialog(*BusinessCardPanel, base, this);
+    if (sides->Back()) {
+        LoadDuplexPreferences();
+        base.BackPanel = sides->Back();
+        base.BackBackgroundFile = sides->BackBackground();
+        base.Flip = Duplex.Flip;
+        base.Offset = Duplex.Offset;
+    }
+    TPrintMergeDialog dialog(sides->Front(), base, this);
     dialog.adjustSize();   // its final size, so that it is centred on the window as it will be shown
     Placement::PlaceDialog(dialog);
     const int result = RunDialog(dialog);
@@ -77,12 +91,15 @@ void TMainScreen::mnuPrintMergeClick()
     const MergePrint::MergeJob merge = dialog.Job();
     std::vector<MergeProblem> late;
     {
-        MergeBinding binding(*BusinessCardPanel);
+        MergeBinding binding(sides->Front());
         MergeCards cards(*merge.Source, merge.Mapping, merge.Copies);
-        TLabelPrinter status(*BusinessCardPanel, printer, MergePrint::Settings(base, merge));
-        MergePrint::Connect(status.Job(), cards, binding, late);
-        Placement::Centre(status);
-        RunDialog(status);
+        // Kept for both runs of a manual job: the backs take the records their fronts took.
+        std::optional<MergeBacks> backs;
+        if (sides->Back())
+            backs.emplace(*sides->Back());
+        RunPrintJobs(sides->Front(), printer, MergePrint::Settings(base, merge), [&](SheetJob& job) {
+            MergePrint::Connect(job, cards, binding, late, backs ? &*backs : nullptr);
+        });
     }
     ReportProblems(*merge.Source, late, this);
 }

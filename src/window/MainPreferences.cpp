@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "document/RecentFiles.h"
+#include "report/ReportPrinter.h"
 #include "surface/CardPanel.h"
 #include <QAction>
 #include <exception>
@@ -14,6 +15,7 @@ const QString kPrinter = QStringLiteral("Printer");
 const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kLayoutSection = QStringLiteral("Layout");
 const QString kPersonal = QStringLiteral("Personal");
+const QString kTwoSided = QStringLiteral("Two-Sided Printing");
 constexpr int kMaxFontName = 255;
 
 // Keys of the "Personal" section, in the order of the personal information.
@@ -63,6 +65,31 @@ void TMainScreen::SavePreferences()
     ini.WriteBool(kDefaultFont, QStringLiteral("Italic"), DefaultFontItalic);
     ini.WriteBool(kDefaultFont, QStringLiteral("Underline"), DefaultFontUnderline);
     Nudges.Write(ini);
+    ini.EndUpdate();
+}
+
+QString TMainScreen::JobPrinter()
+{
+    return ReportPrinter().OutputFileName.isEmpty() && PrinterAvailable ? ReportPrinter().PrinterName() : QString();
+}
+
+// How the sheet turns (the last choice) and the back offset of the printer the job goes to.
+void TMainScreen::LoadDuplexPreferences()
+{
+    const Profile ini = Preferences();
+    const int flip = ini.ReadInteger(kTwoSided, QStringLiteral("Flip"), int(DuplexFlip::LongEdge));
+    Duplex.Flip = flip == int(DuplexFlip::ShortEdge) ? DuplexFlip::ShortEdge
+                  : flip == int(DuplexFlip::Manual)  ? DuplexFlip::Manual
+                                                     : DuplexFlip::LongEdge;
+    Duplex.Offset = BackOffset::Read(ini, JobPrinter());
+}
+
+void TMainScreen::SaveDuplexPreferences()
+{
+    Profile ini = Preferences();
+    ini.BeginUpdate();
+    ini.WriteInteger(kTwoSided, QStringLiteral("Flip"), int(Duplex.Flip));
+    Duplex.Offset.Write(ini, JobPrinter());
     ini.EndUpdate();
 }
 

@@ -1,6 +1,6 @@
 // TMainScreen's sheet printing commands: print, print to PDF, preview, outline test page, printer setup and fine tuning.
 #include "window/MainWindow.h"
-#include "window/PanelAtZoomOne.h"
+#include "window/JobSides.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "printing/PreviewWindow.h"
@@ -40,15 +40,25 @@ PositionSelection TMainScreen::CardSelection() const
     return selection;
 }
 
-bool TMainScreen::DoPageSetup()
+bool TMainScreen::DoPageSetup(bool backOptions)
 {
     PositionSelection selection = CardSelection();
     TSelectSpecificLabels chooser(Layout, selection, &ReportPrinter(), this);
     chooser.SetCropMarks(PrintCropMarks);
+    if (backOptions || HasBack()) {
+        LoadDuplexPreferences();
+        DuplexChoice choice = Duplex;
+        choice.PrintBacks = true;   // on whenever the card has a back
+        chooser.ShowBackOptions(choice);
+    }
     Placement::PlaceDialog(chooser);
     if (RunDialog(chooser) != QDialog::Accepted)
         return false;
     PrintCropMarks = chooser.CropMarks();
+    if (chooser.BackOptionsShown()) {
+        Duplex = chooser.BackChoice();
+        WritePreferences([this] { SaveDuplexPreferences(); });
+    }
     // The chooser sets the report's copies and orientation itself; the chosen positions come back here.
     // Positions beyond this layout's keep the user's earlier choice for a later layout that has them.
     selection = chooser.Selection();
@@ -74,7 +84,10 @@ void TMainScreen::mnuPrintClick()
         return;
     QApplication::processEvents();
     const double bottom = ReportPrinter().BottomWaste();
-    if (ShowBottomMarginWarning && NeedsBottomMarginWarning(Layout, CardSelection(), bottom)) {
+    const bool backs = HasBack() && Duplex.PrintBacks;
+    const bool warn = backs ? NeedsBottomMarginWarning(Layout, CardSelection(), bottom, Duplex.Flip)
+                            : NeedsBottomMarginWarning(Layout, CardSelection(), bottom);
+    if (ShowBottomMarginWarning && warn) {
         TWarnBottomMargin warning(this);
         Placement::PlaceDialog(warning);
         warning.SetMargins(bottom, bottom - 0.5);
@@ -170,6 +183,27 @@ void TMainScreen::mnuPrintOutlineClick()
     OutlineOnly = false;
 }
 
+// A front and a back sheet with a crosshair at every card's centre and rulers, to read the back offset off.
+void TMainScreen::mnuPrintAlignmentTestClick()
+{
+    const bool printer = RefreshPrinterState();
+    PrintToPrinter = true;
+    OutlineOnly = false;
+    BusinessCardPanel->SetPreviewing(false);
+    ReportPrinter().OutputFileName.clear();
+    ReportPrinter().SetPaperSize(Layout.Papersize);
+    if (!DoPageSetup(true))
+        return;
+    AlignmentTestOnly = true;
+    const auto done = qScopeGuard([this] { AlignmentTestOnly = false; });
+    if (printer) {
+        DoPrint();
+    } else if (const auto path = ChoosePdfFile()) {
+        PrintToPdf(*path);
+    }
+    ReportPrinter().SetCopies(1);
+}
+
 void TMainScreen::mnuPrinterSetupClick()
 {
     if (!RefreshPrinterState())
@@ -188,6 +222,68 @@ void TMainScreen::mnuPrinterFineTuningClick()
     WritePreferences([this] { SavePreferences(); });
 }
 
+namespace {
+
+// What a print, preview, outline or alignment job of the window's card prints.
+SheetJobSettings JobSettings(TMainScreen& window, const TJobSides& sides)
+{
+    SheetJobSettings settings;
+    settings.Layout = window.Layout;
+    settings.Nudges = window.Nudges;
+    settings.Selection = window.CardSelection();
+    settings.BackgroundFile = sides.FrontBackground();
+    settings.Sheets = window.ReportPrinter().Copies();
+    settings.ToPrinter = window.PrintToPrinter;
+    settings.OutlineOnly = window.OutlineOnly;
+    settings.AlignmentTest = window.AlignmentTestOnly;
+    settings.CropMarks = window.PrintCropMarks && !window.OutlineOnly && !window.AlignmentTestOnly;
+    settings.Flip = window.Duplex.Flip;
+    settings.Offset = window.Duplex.Offset;
+    if (sides.Back() && window.Duplex.PrintBacks) {
+        settings.BackPanel = sides.Back();
+        settings.BackBackgroundFile = sides.BackBackground();
+    }
+    return settings;
+}
+
+const QString kReinsertText = QStringLiteral(
+    "The fronts are printed. Take the printed sheets out, turn the stack over on its long edge and put it back "
+    "into the printer top edge first, as it came out. Then choose Print Backs.");
+
+} // namespace
+
+// One run of the status window; false when it was stopped or failed.
+bool TMainScreen::RunPrintJob(TGBusinessCardPanel32& front, TBaseReport& report, const SheetJobSettings& settings,
+                              const JobHook& connect)
+{
+    TLabelPrinter status(front, report, settings);
+    if (connect)
+        connect(status.Job());
+    Placement::Centre(status);
+    RunDialog(status);
+    return !(status.Aborted() || !status.JobFinished() || status.Failed());
+}
+
+// A manual two-sided job runs twice: the fronts, then, once the user has put the sheets back, the backs.
+// A PDF file or a preview has no sheets to turn, so its pages alternate as with a duplex printer.
+bool TMainScreen::RunPrintJobs(TGBusinessCardPanel32& front, TBaseReport& report, SheetJobSettings settings,
+                               const JobHook& connect)
+{
+    const bool sheetsTurnByHand = settings.Flip == DuplexFlip::Manual && (settings.TwoSided() || settings.AlignmentTest)
+                                  && settings.ToPrinter && ReportPrinter().OutputFileName.isEmpty();
+    if (!sheetsTurnByHand)
+        return RunPrintJob(front, report, settings, connect);
+    settings.Sides = SheetSides::FrontsOnly;
+    if (!RunPrintJob(front, report, settings, connect))
+        return false;
+    const int answer = Dialogs::AskChoice(kReinsertText, QStringLiteral("Print Backs"),
+                                          {QStringLiteral("Print Backs"), QStringLiteral("Cancel")}, 0, 1, this);
+    if (answer != 0)
+        return false;
+    settings.Sides = SheetSides::BacksOnly;
+    return RunPrintJob(front, report, settings, connect);
+}
+
 void TMainScreen::DoPrint()
 {
     // Pending events run while cards print, so a second print command could arrive: one job at a time.
@@ -195,17 +291,14 @@ void TMainScreen::DoPrint()
         return;
     m_printJobRunning = true;
     const auto done = qScopeGuard([this] { m_printJobRunning = false; });
-    auto zoom = std::make_unique<TPanelAtZoomOne>(*BusinessCardPanel);
-
-    SheetJobSettings settings;
-    settings.Layout = Layout;
-    settings.Nudges = Nudges;
-    settings.Selection = CardSelection();
-    settings.BackgroundFile = BackgroundFileName;
-    settings.Sheets = ReportPrinter().Copies();
-    settings.ToPrinter = PrintToPrinter;
-    settings.OutlineOnly = OutlineOnly;
-    settings.CropMarks = PrintCropMarks && !OutlineOnly;
+    std::unique_ptr<TJobSides> sides;
+    try {
+        sides = std::make_unique<TJobSides>(*this);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Print"), this);
+        return;
+    }
+    const SheetJobSettings settings = JobSettings(*this, *sides);
     ReportPrinter().SetCopies(1);
 
     QByteArray recorded;
@@ -218,14 +311,8 @@ void TMainScreen::DoPrint()
     }
     TBaseReport& report = PrintToPrinter ? static_cast<TBaseReport&>(ReportPrinter()) : filer;
 
-    bool aborted = false;
-    {
-        TLabelPrinter status(*BusinessCardPanel, report, settings);
-        Placement::Centre(status);
-        RunDialog(status);
-        aborted = status.Aborted() || !status.JobFinished() || status.Failed();
-    }
-    zoom.reset();   // the job is done: the card is back at its zoom behind the preview
+    const bool aborted = !RunPrintJobs(sides->Front(), report, settings);
+    sides.reset();   // the job is done: the card is back at its zoom behind the preview
     LastJobFinished = !aborted;
     if (PrintToPrinter || aborted)
         return;
@@ -241,6 +328,7 @@ void TMainScreen::DoPrint()
         return;
     }
     preview.setWindowTitle(QStringLiteral("Preview Business Cards"));
+    preview.SetTwoSided(settings.TwoSided() || settings.AlignmentTest);
     LastPreviewPages = preview.FilePreview1->Pages();
     RunDialog(preview);
 }

@@ -1,5 +1,6 @@
 // TMainScreen: recovery copies of unsaved changes: kept while the card changes, offered back at start, opened as they were.
 #include "window/MainWindow.h"
+#include "document/CardDocument.h"
 #include "window/RecoveryKeeper.h"
 #include "window/UndoController.h"
 #include "document/Companion.h"
@@ -9,6 +10,7 @@
 #include "surface/CardPanel.h"
 #include "surface/SelectionFrame.h"
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -33,6 +35,14 @@ struct QuietWrite {
         window.setUpdatesEnabled(updates);
     }
 };
+
+// The front's stream as held while the back is shown.
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw ERecoveryError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
 
 } // namespace
 
@@ -81,13 +91,21 @@ TRecoveryCard TMainScreen::RecoveryCard()
     TRecoveryCard card;
     card.info.document = CurrentFileName;
     card.info.verticalCard = BusinessCardPanel->VerticalCard();
-    card.backgroundFile = BackgroundFileName;
     card.layout = Layout;
-    // The panel writes at zoom 1 and zooms back, as a save does; the window is not repainted meanwhile.
+    if (m_showingBack) {
+        card.backgroundFile = m_hiddenSide.backgroundFile;
+        card.writeObjects = [front = m_hiddenSide.objects](const QString& path) { WriteBytes(path, front); };
+        card.back = ShownSide();
+        return card;
+    }
+    card.backgroundFile = BackgroundFileName;
+    // The panel writes its stored bounds, as a save does; the window is not repainted meanwhile.
     card.writeObjects = [this](const QString& path) {
         const QuietWrite quiet(*this, Loading);
         BusinessCardPanel->SaveToFile(path);
     };
+    if (!SideIsEmpty(m_hiddenSide))
+        card.back = m_hiddenSide;
     return card;
 }
 
@@ -130,6 +148,8 @@ bool TMainScreen::RecoverCard(const TRecoveryCopy& copy)
         if (companion.Layout)
             Layout = *companion.Layout;
         SetCardOrientation(copy.info.verticalCard);
+        if (copy.back)
+            m_hiddenSide = *copy.back;
         CurrentFileName = copy.info.document;
     } catch (const std::exception& e) {
         BusinessCardPanel->ClearAll();

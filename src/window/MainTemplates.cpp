@@ -1,6 +1,9 @@
 // TMainScreen: new card from a template ("New - Select From Templates") and writing the card as a template.
 #include "window/MainWindow.h"
+#include "window/JobSides.h"
 #include "window/TemplateChooser.h"
+#include "surface/CardDescription.h"
+#include <QTemporaryDir>
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "surface/CardPanel.h"
@@ -33,6 +36,10 @@ void TMainScreen::NewFromTemplate1Click()
     if (!templateFile.isEmpty()) {
         try {
             BackgroundFileName = Templates::Build(*BusinessCardPanel, templateFile, fontName);
+            const QTemporaryDir scratch;
+            if (auto back = Templates::BuildBack(templateFile, fontName, BusinessCardPanel->PersonalInformation(),
+                                                 scratch.path()))
+                m_hiddenSide = std::move(*back);
         } catch (const std::exception& e) {
             // The card keeps what was built before the bad value.
             Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("New - Select From Templates"), this);
@@ -69,8 +76,11 @@ void TMainScreen::WriteIniClick()
     const auto chosen = Dialogs::Get().SaveFile(this, options);
     if (!chosen)
         return;
+    const auto artName = [](const QString& file) { return file.trimmed().isEmpty() ? QString() : file; };
     try {
-        BusinessCardPanel->WriteDescription(*chosen, BackgroundFileName.trimmed().isEmpty() ? QString() : BackgroundFileName);
+        const TJobSides sides(*this);
+        CardDescription::WriteDescriptionWithBack(*chosen, sides.Front(), artName(sides.FrontBackground()), sides.Back(),
+                                                  artName(sides.BackBackground()));
     } catch (const std::exception& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Write Ini"), this);
         return;

@@ -11,7 +11,7 @@
 namespace {
 
 // Bumped when the packed card state changes shape; a snapshot is never stored, so this only guards reading.
-constexpr qint32 kCardStateVersion = 1;
+constexpr qint32 kCardStateVersion = 2;
 
 } // namespace
 
@@ -22,6 +22,8 @@ void TMainScreen::SetUpUndo()
     hooks.restoreCardState = [this](const QByteArray& state) { RestoreCardState(state); };
     hooks.setChanged = [this](bool changed) { ShowChangesMade(changed); };
     hooks.busy = [this] { return Loading; };
+    hooks.place = [this] { return m_showingBack ? 1 : 0; };
+    hooks.showPlace = [this](int place) { ShowSide(place == 1); };
     m_undo = new TUndoController(*BusinessCardPanel, std::move(hooks), this);
     AddUndoToEditMenu();
     AddUndoToToolBar();
@@ -74,7 +76,8 @@ QByteArray TMainScreen::PackCardState() const
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << kCardStateVersion << BackgroundFileName << BusinessCardPanel->VerticalCard() << Layout.Height
         << Layout.Width << Layout.Across << Layout.Down << Layout.TopMargin << Layout.LeftMargin << Layout.HPitch
-        << Layout.VPitch << Layout.PredefLayout << Layout.Papersize << Layout.UseMM << Layout.UsePortrait;
+        << Layout.VPitch << Layout.PredefLayout << Layout.Papersize << Layout.UseMM << Layout.UsePortrait
+        << m_showingBack << m_hiddenSide.backgroundFile << m_hiddenSide.objects;
     return bytes;
 }
 
@@ -87,17 +90,24 @@ void TMainScreen::RestoreCardState(const QByteArray& state)
     QString background;
     bool vertical = false;
     TCardLayout layout;
+    bool back = false;
+    TCardSide hidden;
     in >> version >> background >> vertical >> layout.Height >> layout.Width >> layout.Across >> layout.Down
         >> layout.TopMargin >> layout.LeftMargin >> layout.HPitch >> layout.VPitch >> layout.PredefLayout
-        >> layout.Papersize >> layout.UseMM >> layout.UsePortrait;
+        >> layout.Papersize >> layout.UseMM >> layout.UsePortrait >> back >> hidden.backgroundFile
+        >> hidden.objects;
     if (version != kCardStateVersion || in.status() != QDataStream::Ok)
         return;
     const bool wasLoading = Loading;
     Loading = true;
     Layout = layout;
     BackgroundFileName = background;
-    if (background.isEmpty())
-        BusinessCardPanel->ClearColorPicture();
+    // The step may have been taken on the other side: the card turns with it (the history puts the
+    // panel's objects back after this).
+    m_showingBack = back;
+    m_hiddenSide = std::move(hidden);
+    ShowSideState(back);
+    BusinessCardPanel->ClearColorPicture();
     SetCardOrientation(vertical);
     Loading = wasLoading;
 }

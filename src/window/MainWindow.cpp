@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -197,7 +198,8 @@ void TMainScreen::Setbuttons()
 
 void TMainScreen::OnLabelChanged()
 {
-    if (!Loading)
+    // Objects that settle their layout while the history paints or restores the card change nothing.
+    if (!Loading && !(m_undo && m_undo->Restoring()))
         SetChangesMade(true);
 }
 
@@ -349,6 +351,7 @@ void TMainScreen::CancelbuttonClick()
 {
     if (!Dialogs::Question(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL"), this))
         return;
+    ForgetBack();
     BusinessCardPanel->ClearAll();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
@@ -495,8 +498,14 @@ void TMainScreen::Changeallfontsto1Click()
     Placement::Centre(dialog);
     if (RunDialog(dialog) != QDialog::Accepted || dialog.SelectedFont().isEmpty())
         return;
-    BusinessCardPanel->SetTextFontName(dialog.SelectedFont());
+    const QString font = dialog.SelectedFont();
+    BusinessCardPanel->SetTextFontName(font);
     BusinessCardPanel->update();
+    try {
+        EditHeldSide([&font](TGBusinessCardPanel32& side) { side.SetTextFontName(font); });
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Change all fonts to..."), this);
+    }
     if (m_undo)
         m_undo->CommitNow(QStringLiteral("Change all fonts"));
 }

@@ -1,6 +1,8 @@
 // TMainScreen: the main window with its menus, tool palette, zoom, card panel and the state of the open card.
 #pragma once
+#include "document/CardSide.h"
 #include "document/CardVector.h"
+#include "printing/BackOptionsBox.h"
 #include "printing/CardLayout.h"
 #include "printing/PositionSelection.h"
 #include "printing/PrinterNudges.h"
@@ -9,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -18,11 +21,15 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
+class QTabBar;
 class QToolButton;
 class QWidget;
 class TGBusinessCardPanel32;
 class TMRUFileList;
 class TReportPrinter;
+class TBaseReport;
+struct SheetJobSettings;
+class SheetJob;
 class TRecoveryKeeper;
 class TUndoController;
 struct TRecoveryCard;
@@ -110,6 +117,23 @@ public:
     static QString ProposedFileName(const QString& savedFolder);
     QString SavedFolder() const;
 
+    // Two-sided cards (MainSides.cpp). The panel shows one side; the other is held as its object stream
+    // and background art, and the two change places when the user turns the card. One undo history and
+    // one changed flag cover both sides.
+    bool ShowingBack() const { return m_showingBack; }
+    // View > Front / Back, the tabs above the card, Ctrl+PageUp / Ctrl+PageDown.
+    void ShowSide(bool back);
+    // The sides as they would be saved.
+    TCardSide FrontSide() const;
+    TCardSide BackSide() const;
+    // True when the back holds objects or background art.
+    bool HasBack() const;
+    // Makes the card one-sided again and shows its front (New, Open and templates start from here).
+    void ForgetBack();
+    // Applies a whole-card command (Change all fonts) to the side held aside as well.
+    void EditHeldSide(const std::function<void(TGBusinessCardPanel32&)>& edit);
+    QTabBar* SideTabs() const { return m_sideTabs; }
+
     // Card layout on the panel.
     void SetCardSizeFromInches();
     void SetCardOrientation(bool rotated);
@@ -171,8 +195,18 @@ public:
     void mnuPrinterFineTuningClick();
     // "Print Merge...": one card per record of a CSV or vCard file (MainMerge.cpp).
     void mnuPrintMergeClick();
-    // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true.
-    bool DoPageSetup();
+    // The position chooser; on Ok the chosen positions replace `SelectedCards` and the result is true. For a
+    // card with a back (or `backOptions`) it also offers the choices for the backs.
+    bool DoPageSetup(bool backOptions = false);
+    // Two-sided printing: the print dialog's last choices for the backs. The flip is kept in the
+    // preferences, the back offset per printer (`JobPrinter`).
+    DuplexChoice Duplex;
+    bool AlignmentTestOnly = false;   // the job is the alignment test
+    void mnuPrintAlignmentTestClick();
+    // The printer a job goes to, whose back offset applies; empty for a PDF file.
+    QString JobPrinter();
+    void LoadDuplexPreferences();
+    void SaveDuplexPreferences();
     // Runs one job (print, preview or outline page, per `PrintToPrinter` and `OutlineOnly`).
     void DoPrint();
     // Prints the chosen sheets into a PDF file at the layout's paper size instead of the printer.
@@ -298,11 +332,25 @@ private:
     void UpdateTitle();
     void PlaceOnFirstStart();
     void PrintWithoutPrinter();
+    // Runs a job in the status window (`connect` hooks a merge to it); a manual two-sided job runs twice with
+    // the question between. False when stopped or failed.
+    using JobHook = std::function<void(SheetJob&)>;
+    bool RunPrintJob(TGBusinessCardPanel32& front, TBaseReport& report, const SheetJobSettings& settings,
+                     const JobHook& connect);
+    bool RunPrintJobs(TGBusinessCardPanel32& front, TBaseReport& report, SheetJobSettings settings,
+                      const JobHook& connect = {});
     void NoteChangeForRecovery(bool changed);
     bool RecoveryBusy() const;
     TRecoveryCard RecoveryCard();
 
+    void BuildSideTabs();
+    void ShowSideState(bool back);
+    TCardSide ShownSide() const;
+
     bool m_activatedOnce = false;
+    bool m_showingBack = false;
+    TCardSide m_hiddenSide;   // the side the panel does not show
+    QTabBar* m_sideTabs = nullptr;
     bool m_saveFailed = false;
     QString m_startupDocument;
     QMenu* m_fileMenu = nullptr;   // the last Save As reached the disk and failed

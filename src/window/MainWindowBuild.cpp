@@ -18,6 +18,7 @@
 #include "surface/BackgroundArtDialog.h"
 #include "surface/PersonalInfoDialog.h"
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -112,6 +114,7 @@ void TMainScreen::BuildMenus()
         {"mnuPrinterSetup", "Printer S&etup", &M::mnuPrinterSetupClick},
         {"mnuPrinterFineTuning", "Printer Fine &Tuning", &M::mnuPrinterFineTuningClick},
         {"mnuPrintOutline", "Print O&utline Test Page", &M::mnuPrintOutlineClick},
+        {"mnuPrintAlignmentTest", "Print Alignment Test", &M::mnuPrintAlignmentTestClick},
         {"mnuWriteIni", "--------Write Ini------", &M::WriteIniClick, {}, true},
         {"Exit1", "E&xit", &M::Exit1Click},
     };
@@ -142,6 +145,18 @@ void TMainScreen::BuildMenus()
     QAction* safeArea = AddAction(viewMenu, {"mnuShowSafeArea", "Show Safe Area", [](M&) {}});
     safeArea->setCheckable(true);
     connect(safeArea, &QAction::toggled, this, &TMainScreen::ShowSafeAreaClick);
+    viewMenu->addSeparator();
+    auto* sides = new QActionGroup(this);
+    const std::vector<MenuItem> sideItems = {
+        {"mnuShowFront", "&Front", [](M& w) { w.ShowSide(false); }, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {"mnuShowBack", "&Back", [](M& w) { w.ShowSide(true); }, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+    };
+    for (const MenuItem& item : sideItems) {
+        QAction* side = AddAction(viewMenu, item);
+        side->setCheckable(true);
+        sides->addAction(side);
+    }
+    Action(QStringLiteral("mnuShowFront"))->setChecked(true);
     BuildMenu(menuBar()->addMenu(QStringLiteral("&Help")), help);
 }
 
@@ -288,7 +303,10 @@ void TMainScreen::BuildCardArea()
     m_cardHost->installEventFilter(this);
     BusinessCardPanel->installEventFilter(this);
     BusinessCardPanel->Handle()->installEventFilter(this);
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(m_scrollBox, 1);
+    BuildSideTabs();
+    auto* column = static_cast<QVBoxLayout*>(centralWidget()->layout());
+    column->addWidget(m_sideTabs, 0, Qt::AlignLeft);
+    column->addWidget(m_scrollBox, 1);
 }
 
 void TMainScreen::BuildBottomBar()

@@ -199,7 +199,10 @@ void TPrintMergeDialog::MappingChanged()
         m_source->SetMapping(m_mapping);
         {
             MergeBinding binding(m_panel);
-            m_tooLong = MergePrint::FindTooLong(*m_source, m_mapping, binding);
+            std::optional<MergeBinding> back;
+            if (m_base.BackPanel)
+                back.emplace(*m_base.BackPanel);
+            m_tooLong = MergePrint::FindTooLong(*m_source, m_mapping, binding, back ? &*back : nullptr);
         }
         MergePrint::LeaveOut(*m_source, m_tooLong);
         m_records = m_source->CountRecords();
@@ -293,9 +296,12 @@ void TPrintMergeDialog::UpdatePreview()
     try {
         MergeBinding binding(m_panel);
         MergeCards cards(*m_source, m_mapping, Copies());
+        std::optional<MergeBacks> backs;
+        if (settings.BackPanel)
+            backs.emplace(*settings.BackPanel);
         SheetJob job(m_panel, settings);
         job.LoadBackGround();
-        MergePrint::Connect(job, cards, binding, problems);
+        MergePrint::Connect(job, cards, binding, problems, backs ? &*backs : nullptr);
         job.Run(filer);
         stream.close();
         Preview->SetStream(recorded);

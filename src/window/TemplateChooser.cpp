@@ -1,5 +1,7 @@
 // TSelectPreviewTemplate: the template chooser with its live card preview and font choice, and the template folder.
 #include "window/TemplateChooser.h"
+#include "surface/CardDescription.h"
+#include "document/CardDocument.h"
 #include "platform/Fonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -75,6 +77,20 @@ QString Build(TGBusinessCardPanel32& panel, const QString& templatePath, const Q
     if (!fontName.isEmpty())
         panel.SetTextFontName(fontName);
     return BackgroundPath(background);
+}
+
+std::optional<TCardSide> BuildBack(const QString& templatePath, const QString& fontName, const QStringList& personal,
+                                   const QString& temporaries)
+{
+    if (!CardDescription::DescriptionHasBack(templatePath))
+        return std::nullopt;
+    TGBusinessCardPanel32 back;
+    back.UseTemporaryFolder(temporaries);
+    back.SetPersonalInformation(personal);
+    const QString background = BackgroundPath(CardDescription::BuildBackFromDescription(back, templatePath));
+    if (!fontName.isEmpty())
+        back.SetTextFontName(fontName);
+    return TCardSide{CardDocument::SideBytes(back), background};
 }
 
 } // namespace Templates

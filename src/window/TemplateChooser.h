@@ -1,5 +1,7 @@
 // TSelectPreviewTemplate: the template chooser with its live card preview and font choice, and the template folder.
 #pragma once
+#include "document/CardSide.h"
+#include <optional>
 #include <QDialog>
 #include <functional>
 #include <QString>
@@ -22,6 +24,10 @@ QString BackgroundPath(const QString& name);
 // given, that font on every text line. Returns the background art's path (empty for none). Throws when a
 // value of the description is bad; what was built before it stays.
 QString Build(TGBusinessCardPanel32& panel, const QString& templatePath, const QString& fontName);
+// The back a template describes, built as its front is (the owner's details, the font, the art from "BG")
+// on a panel of its own whose scratch files live in `temporaries`; nothing when it describes no back.
+std::optional<TCardSide> BuildBack(const QString& templatePath, const QString& fontName, const QStringList& personal,
+                                   const QString& temporaries);
 
 } // namespace Templates
 

@@ -82,7 +82,10 @@ void TUndoController::SettleLayout()
 TCardSnapshot TUndoController::Take()
 {
     SettleLayout();
-    return CardSnapshot::Take(m_panel, m_history.Store(), m_hooks.cardState ? m_hooks.cardState() : QByteArray());
+    TCardSnapshot snapshot =
+        CardSnapshot::Take(m_panel, m_history.Store(), m_hooks.cardState ? m_hooks.cardState() : QByteArray());
+    snapshot.place = m_hooks.place ? m_hooks.place() : 0;
+    return snapshot;
 }
 
 void TUndoController::RememberBounds()
@@ -205,13 +208,15 @@ void TUndoController::CommitNow(const QString& label)
     Refresh();
 }
 
-void TUndoController::Restore(const TCardSnapshot& snapshot)
+void TUndoController::Restore(const TCardSnapshot& snapshot, int place)
 {
     m_restoring = true;
     try {
         if (m_hooks.restoreCardState)
-            m_hooks.restoreCardState(snapshot.cardState);
+            m_hooks.restoreCardState(snapshot.CardState());
         CardSnapshot::Restore(m_panel, snapshot);
+        if (m_hooks.showPlace)
+            m_hooks.showPlace(place);
     } catch (const EStreamError& e) {
         Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Undo"), m_panel.window());
     }
@@ -227,7 +232,9 @@ void TUndoController::Undo()
     if (!m_history.CanUndo())
         return;
     m_panel.Handle()->ClearSelection();
-    Restore(m_history.Undo());
+    // The step undone was made where the current state was taken.
+    const int place = m_history.Current().place;
+    Restore(m_history.Undo(), place);
 }
 
 void TUndoController::Redo()
@@ -235,7 +242,8 @@ void TUndoController::Redo()
     if (!m_history.CanRedo())
         return;
     m_panel.Handle()->ClearSelection();
-    Restore(m_history.Redo());
+    const TCardSnapshot& redone = m_history.Redo();
+    Restore(redone, redone.place);
 }
 
 void TUndoController::Refresh()

@@ -20,6 +20,10 @@ public:
         std::function<void(const QByteArray&)> restoreCardState;
         std::function<void(bool changed)> setChanged;
         std::function<bool()> busy;
+        // Where the card is changed (the side shown), taken with each step; and showing that place again
+        // once a step made there was undone or redone, so the user sees what changed.
+        std::function<int()> place;
+        std::function<void(int)> showPlace;
     };
 
     TUndoController(TGBasePanel& panel, Hooks hooks, QObject* parent = nullptr);
@@ -46,6 +50,8 @@ public:
 
     void Undo();
     void Redo();
+    // A step is being put back or the card painted for a snapshot: what objects report now is no change.
+    bool Restoring() const { return m_restoring; }
     // The menu's commands name the steps they make (menus shown on screen are watched by themselves).
     void WatchMenu(QMenu* menu);
 
@@ -55,7 +61,7 @@ protected:
 private:
     void SettleLayout();
     TCardSnapshot Take();
-    void Restore(const TCardSnapshot& snapshot);
+    void Restore(const TCardSnapshot& snapshot, int place);
     QString NameOfChange(const TCardSnapshot& after) const;
     void RememberBounds();
     void Refresh();

@@ -7,6 +7,9 @@
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include "printing/SheetGeometry.h"
 
 using namespace batchtest;
 
@@ -128,4 +131,73 @@ TEST_F(TwoSidedBatchTest, FromTemplateWritesTheBackTheTemplateDescribes)
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     EXPECT_FALSE(CardDocument::Load(Path("One.QLF")).back);
     EXPECT_FALSE(QFileInfo::exists(Path("One.back.QLF")));
+}
+
+namespace {
+
+// Page `page` (from 1) of a PDF rendered at `dpi` by pdftoppm; the number of pages in `pages`.
+QImage RenderPage(const QString& pdf, int page, int dpi, int* pages = nullptr)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(60000);
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(info.readAllStandardOutput()));
+    if (pages)
+        *pages = count.hasMatch() ? count.captured(1).toInt() : 0;
+    const QString prefix = pdf + QStringLiteral("-page");
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    render.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// --print-pdf prints a back sheet after every front sheet, each back behind its front; --duplex turns it.
+TEST_F(TwoSidedBatchTest, PrintPdfInterleavesBacksBehindTheirFronts)
+{
+    constexpr int kDpi = 48;
+    const SheetGeometry geometry{TCardLayout{}};
+    const struct {
+        const char* duplex;
+        bool shortEdge;
+    } cases[] = {{nullptr, false}, {"long", false}, {"short", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duplex ? c.duplex : "default");
+        QStringList args = {QStringLiteral("--print-pdf"), Path("Sheets.pdf"), QStringLiteral("--sheets"), QStringLiteral("3")};
+        if (c.duplex)
+            args << QStringLiteral("--duplex") << QString::fromLatin1(c.duplex);
+        const ProcessResult run = RunProgram(Home(), args << Path("Card.QLF"));
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        int pages = 0;
+        const QImage front = RenderPage(Path("Sheets.pdf"), 1, kDpi, &pages);
+        const QImage back = RenderPage(Path("Sheets.pdf"), 2, kDpi);
+        EXPECT_EQ(pages, 6);
+        const QSizeF paper(front.width() / double(kDpi), front.height() / double(kDpi));
+        for (int row = 0; row < geometry.Down; ++row) {
+            for (int column = 0; column < geometry.Across; ++column) {
+                const QRectF card = geometry.CardRect(row, column, paper.height());
+                QRectF behind = card;
+                if (c.shortEdge)
+                    behind.moveTop(paper.height() - card.bottom());
+                else
+                    behind.moveLeft(paper.width() - card.right());
+                const auto at = [&](const QImage& page, const QRectF& r, int x, int y) {
+                    return QColor(page.pixel(int((r.left() + x / 96.0) * kDpi), int((r.top() + y / 96.0) * kDpi)));
+                };
+                EXPECT_GT(at(front, card, 70, 50).red(), 200) << row << "," << column;
+                EXPECT_GT(at(back, behind, 266, 50).blue(), 200) << row << "," << column;
+                EXPECT_LT(at(back, behind, 266, 50).red(), 60) << row << "," << column;
+            }
+        }
+    }
+
+    int pages = 0;
+    ASSERT_EQ(RunProgram(Home(), {QStringLiteral("--print-pdf"), Path("One.pdf"), QStringLiteral("--sheets"),
+                                  QStringLiteral("3"), Path("Front.QLF")}).exitCode, 0);
+    RenderPage(Path("One.pdf"), 1, 12, &pages);
+    EXPECT_EQ(pages, 3);
 }

@@ -4,7 +4,9 @@
 #include "printing/PositionChooser.h"
 #include "printing/SheetMiniature.h"
 #include "report/ReportPrinter.h"
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -106,4 +108,27 @@ TEST(ChooserReport, OkSetsPortraitAndTheSheetsAsCopiesEvenWhenRefused)
     EXPECT_EQ(dialogs.recorder->messages.size(), 1);
     EXPECT_EQ(report.Copies(), 3);
     EXPECT_EQ(report.Orientation(), poPortrait);
+}
+
+// A card with a back: the chooser shows the choices for the backs, whole, and hands back what was chosen.
+TEST(PositionChooser, BackOptionsFitAndComeBack)
+{
+    TSelectSpecificLabels dialog{TCardLayout{}, PositionSelection(), nullptr};
+    EXPECT_FALSE(dialog.BackOptionsShown());
+    EXPECT_FALSE(dialog.BackChoice().PrintBacks);
+    DuplexChoice choice;
+    choice.Flip = DuplexFlip::Manual;
+    choice.Offset = BackOffset{3, -2};
+    dialog.ShowBackOptions(choice);
+    EXPECT_TRUE(dialog.BackOptionsShown());
+    EXPECT_EQ(dialog.BackChoice(), choice);
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog.BackOptions->ManualRadio, dialog.BackOptions->VerticalOffset}) {
+        const QRect inDialog(control->mapTo(&dialog, QPoint(0, 0)), control->sizeHint());
+        EXPECT_TRUE(dialog.rect().contains(inDialog)) << control->objectName().toStdString() << " at "
+                                                      << inDialog.x() << "," << inDialog.y() << " in " << dialog.width()
+                                                      << "x" << dialog.height();
+    }
+    dialog.BackOptions->PrintBacksCheck->setChecked(false);
+    EXPECT_FALSE(dialog.BackOptions->ManualRadio->isEnabled());
+    EXPECT_FALSE(dialog.BackChoice().PrintBacks);
 }

@@ -19,7 +19,7 @@ TCardSnapshot Card(TUndoHistory& history, const QByteArray& objects, const QByte
 {
     TCardSnapshot s;
     s.objects = history.Store().Split(objects);
-    s.cardState = state;
+    s.cardState = history.Store().Split(state);
     return s;
 }
 
@@ -78,7 +78,7 @@ TEST(UndoHistory, CardStateAloneIsAChange)
     TUndoHistory h;
     h.Reset(Card(h, "A", "art1"));
     EXPECT_TRUE(h.Commit(Card(h, "A", "art2"), "Background"));
-    EXPECT_EQ(h.Undo().cardState, "art1");
+    EXPECT_EQ(h.Undo().CardState(), "art1");
 }
 
 TEST(UndoHistory, StepsWithTheSameMergeKeyJoin)

@@ -82,10 +82,10 @@ TEST_F(MainScreenTest, MenusCarryTheirCaptionsInOrder)
         "Save &As...", "Save As Bitmap...", "Save As JPG...", "Save As PNG...", "Save As PDF...", "Save As SVG...",
         "Export for Print Shop...", "-", "&Print...",
         "Print to PDF...", "Pre&view", "Print Merge...", "-", "Printer S&etup...", "Printer Fine &Tuning...",
-        "Print O&utline Test Page...", "--------Write Ini------", "-", "E&xit", "&Edit", "&Undo", "&Redo", "-",
+        "Print O&utline Test Page...", "Print Alignment Test...", "--------Write Ini------", "-", "E&xit", "&Edit", "&Undo", "&Redo", "-",
         "Cu&t", "&Copy", "Paste", "Delete", "Select &All", "-", "Default Font: Arial, 10 pt ",
         "Change all fonts to...", "&Personal Information...", "&Set or Change Background Art...", "QR Code",
-        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&View", "Show Safe Area", "&Help", "&Contents",
+        "-", "Save Current Layout as Default", "Change Business Card Layout...", "&View", "Show Safe Area", "-", "&Front", "&Back", "&Help", "&Contents",
         "&About...", "Configuration Information...", "Technical Support", "Frequently Asked Questions", "-",
         "Visit the Bonus Artwork Web Page", "Visit Our Internet Website"};
     EXPECT_EQ(captions, expected);

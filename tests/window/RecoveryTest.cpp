@@ -344,3 +344,37 @@ TEST_F(RecoveryTest, RunningDesignersKeepTheirCopies)
     EXPECT_EQ(CopyFolders().size(), 1);
     EXPECT_EQ(CopyFolders().first(), QFileInfo(other->Recovery()->Folder().CopyFolder()).fileName());
 }
+
+// A two-sided card left with its back shown comes back with both sides where they were.
+TEST_F(RecoveryTest, BothSidesOfACardAreRecovered)
+{
+    for (const float zoom : {1.0f, TMainScreen::kStartZoom}) {
+        SCOPED_TRACE(zoom);
+        startZoom = zoom;
+        auto crashed = Designer();
+        AddRectangle(*crashed);
+        crashed->ShowSide(true);
+        AddRectangle(*crashed);
+        AddRectangle(*crashed);
+        crashed->BackgroundFileName = testsupport::dataPath(QStringLiteral("BG/Fading Dots.bmp"));
+        ChangeAndWait(*crashed, tick);
+        ASSERT_EQ(crashed->Recovery()->WriteCount(), 1);
+        const TCardSide front = crashed->FrontSide();
+        const TCardSide back = crashed->BackSide();
+        crashed.reset();
+
+        dialogs->Choose(kRecover);
+        TMainScreen& w = StartDesigner();
+        EXPECT_TRUE(w.ChangesMade);
+        EXPECT_FALSE(w.ShowingBack());
+        EXPECT_EQ(w.BusinessCardPanel->ObjectCount(), 1);
+        EXPECT_EQ(w.BackSide().backgroundFile, back.backgroundFile);
+        w.ShowSide(true);
+        EXPECT_EQ(w.BusinessCardPanel->ObjectCount(), 2);
+        EXPECT_TRUE(w.FrontSide().backgroundFile.isEmpty());
+        EXPECT_EQ(front.backgroundFile, QString());
+        window.reset();
+        dialogs->calls.clear();
+        QDir(RecoveryPath()).removeRecursively();
+    }
+}
