@@ -170,6 +170,33 @@ TEST_P(TwoSidedTest, EmptiedBackLeavesNoBackFile)
     EXPECT_FALSE(ReadCompanion(CompanionPath(path)).Back.has_value());
 }
 
+// "Cancel all changes" goes back to the saved card, both sides; Save As takes the back along.
+TEST_P(TwoSidedTest, RevertAndSaveAsKeepBothSides)
+{
+    const QString path = SaveTwoSided();
+    window->OpenBCFile(path);
+    const TCardSide front = window->FrontSide();
+    const TCardSide rear = window->BackSide();
+    window->ShowSide(true);
+    Panel().ClearAll();
+    Settle();
+    ASSERT_TRUE(window->ChangesMade);
+    dialogs->Answer(true);
+    window->CancelbuttonClick();
+    Settle();
+    EXPECT_FALSE(window->ChangesMade);
+    EXPECT_FALSE(window->ShowingBack());
+    EXPECT_EQ(window->FrontSide().objects, front.objects);
+    EXPECT_EQ(window->BackSide().objects, rear.objects);
+
+    const QString copy = Saved(QStringLiteral("Copy.QLF"));
+    dialogs->SaveWith(copy);
+    window->mnuSaveAsClick();
+    EXPECT_EQ(window->CurrentFileName, copy);
+    EXPECT_TRUE(QFileInfo::exists(Saved(QStringLiteral("Copy.back.QLF"))));
+    EXPECT_EQ(ReadCompanion(CompanionPath(copy)).Back->File, QStringLiteral("Copy.back.QLF"));
+}
+
 TEST_P(TwoSidedTest, DeleteRemovesTheBackToo)
 {
     const QString path = SaveTwoSided();
