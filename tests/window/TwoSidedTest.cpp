@@ -178,7 +178,8 @@ TEST_P(TwoSidedTest, RevertAndSaveAsKeepBothSides)
     const TCardSide front = window->FrontSide();
     const TCardSide rear = window->BackSide();
     window->ShowSide(true);
-    Panel().ClearAll();
+    Panel().SelectAllClick();
+    Panel().DeleteSelection();
     Settle();
     ASSERT_TRUE(window->ChangesMade);
     dialogs->Answer(true);
