@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr int kBandRows = 64;   // source rows converted to RGB32 at a time
-constexpr int kChannels = 3;
+constexpr int kBandRows = 64;   // source rows converted at a time
 
 // Where one source pixel of a shrinking side goes. Measured in units where a source pixel is `to` long and a
 // target pixel `from` long, source pixel i covers [i * to, (i + 1) * to): `weight` of it lies in target
@@ -29,20 +28,61 @@ std::vector<Share> Shares(int from, int to)
     return shares;
 }
 
-// Adds `weight` × each channel of `pixels` into `sums`, spread over the target pixels of the row.
-void AddRow(const QRgb* pixels, const std::vector<Share>& columns, quint32 columnLength, std::vector<quint64>& sums)
+// The rows of one band of source rows as channels. Colour pictures are read as RGB32 rows (three channels);
+// palette pictures (1-bit scans among them) as Indexed8 rows through their colour table, with one channel
+// when every colour is a grey: a third of the work, and Qt turns 1-bit rows into Indexed8 fast.
+struct ColourRows {
+    static constexpr int kChannels = 3;
+    explicit ColourRows(const QImage& band) : image(band.convertToFormat(QImage::Format_RGB32)) {}
+    void Read(const uchar* line, int x, quint32* channel) const
+    {
+        const QRgb c = reinterpret_cast<const QRgb*>(line)[x];
+        channel[0] = quint32(qRed(c));
+        channel[1] = quint32(qGreen(c));
+        channel[2] = quint32(qBlue(c));
+    }
+    QImage image;
+};
+
+template <int N>
+struct PaletteRows {
+    static constexpr int kChannels = N;
+    explicit PaletteRows(const QImage& band) : image(band.convertToFormat(QImage::Format_Indexed8))
+    {
+        const QList<QRgb> colours = image.colorTable();
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
+            const quint32 rgb[3] = {quint32(qRed(c)), quint32(qGreen(c)), quint32(qBlue(c))};
+            std::copy(rgb, rgb + N, table[i]);
+        }
+    }
+    void Read(const uchar* line, int x, quint32* channel) const { std::copy(table[line[x]], table[line[x]] + N, channel); }
+    QImage image;
+    quint32 table[256][N];
+};
+
+QRgb Average(const quint64* sums, int channels, quint64 area)
 {
+    const auto mean = [&](int k) { return int((sums[k] + area / 2) / area); };
+    return channels == 1 ? qRgb(mean(0), mean(0), mean(0)) : qRgb(mean(0), mean(1), mean(2));
+}
+
+// Adds each channel of a source row, times its share, into the sums of the target pixels it covers.
+template <class Rows>
+void AddRow(const Rows& rows, const uchar* line, const std::vector<Share>& columns, quint32 columnLength,
+            std::vector<quint64>& sums)
+{
+    constexpr int n = Rows::kChannels;
+    quint32 channel[n];
     for (size_t x = 0; x < columns.size(); ++x) {
-        const QRgb c = pixels[x];
-        const quint64 channel[kChannels] = {quint64(qRed(c)), quint64(qGreen(c)), quint64(qBlue(c))};
+        rows.Read(line, int(x), channel);
         const Share s = columns[x];
-        quint64* first = &sums[size_t(s.first) * kChannels];
-        const quint32 rest = columnLength - s.weight;
-        for (int k = 0; k < kChannels; ++k)
-            first[k] += s.weight * channel[k];
-        if (rest > 0)
-            for (int k = 0; k < kChannels; ++k)
-                first[kChannels + k] += rest * channel[k];
+        quint64* first = &sums[size_t(s.first) * n];
+        for (int k = 0; k < n; ++k)
+            first[k] += quint64(s.weight) * channel[k];
+        if (const quint32 rest = columnLength - s.weight; rest > 0)
+            for (int k = 0; k < n; ++k)
+                first[n + k] += quint64(rest) * channel[k];
     }
 }
 
@@ -53,17 +93,15 @@ void AddWeighted(std::vector<quint64>& into, const std::vector<quint64>& row, qu
 }
 
 // Writes the averages of a finished target row (rounded half up) and empties its sums.
-void FlushRow(std::vector<quint64>& sums, quint64 area, QRgb* out)
+void FlushRow(std::vector<quint64>& sums, int channels, quint64 area, QRgb* out)
 {
-    const quint64 half = area / 2;
-    for (size_t x = 0; x < sums.size() / kChannels; ++x) {
-        const quint64* s = &sums[x * kChannels];
-        out[x] = qRgb(int((s[0] + half) / area), int((s[1] + half) / area), int((s[2] + half) / area));
-    }
+    for (size_t x = 0; x < sums.size() / size_t(channels); ++x)
+        out[x] = Average(&sums[x * size_t(channels)], channels, area);
     std::fill(sums.begin(), sums.end(), 0);
 }
 
 // Area average of `source` onto `size`, no side of which is longer than the source's.
+template <class Rows>
 QImage Shrunk(const QImage& source, QSize size)
 {
     const int w = source.width(), h = source.height();
@@ -73,28 +111,35 @@ QImage Shrunk(const QImage& source, QSize size)
     const std::vector<Share> columns = Shares(w, size.width());
     const std::vector<Share> rows = Shares(h, size.height());
     const quint64 area = quint64(w) * quint64(h);   // the weight of one target pixel
-    const size_t rowSums = size_t(size.width()) * kChannels;
+    constexpr int n = Rows::kChannels;
+    const size_t rowSums = size_t(size.width()) * n;
     std::vector<quint64> across(rowSums), current(rowSums), next(rowSums);
     int row = 0;
     for (int bandTop = 0; bandTop < h; bandTop += kBandRows) {
-        const QImage band = source.copy(0, bandTop, w, std::min(kBandRows, h - bandTop))
-                                .convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < band.height(); ++y) {
+        const Rows band(source.copy(0, bandTop, w, std::min(kBandRows, h - bandTop)));
+        for (int y = 0; y < band.image.height(); ++y) {
             const Share s = rows[size_t(bandTop + y)];
             if (s.first != row) {   // the previous target row has had all its source rows
-                FlushRow(current, area, reinterpret_cast<QRgb*>(out.scanLine(row)));
+                FlushRow(current, n, area, reinterpret_cast<QRgb*>(out.scanLine(row)));
                 std::swap(current, next);
                 row = s.first;
             }
             std::fill(across.begin(), across.end(), 0);
-            AddRow(reinterpret_cast<const QRgb*>(band.constScanLine(y)), columns, quint32(size.width()), across);
+            AddRow(band, band.image.constScanLine(y), columns, quint32(size.width()), across);
             AddWeighted(current, across, s.weight);
             if (const quint32 rest = quint32(size.height()) - s.weight; rest > 0)
                 AddWeighted(next, across, rest);
         }
     }
-    FlushRow(current, area, reinterpret_cast<QRgb*>(out.scanLine(row)));
+    FlushRow(current, n, area, reinterpret_cast<QRgb*>(out.scanLine(row)));
     return out;
+}
+
+QImage Shrunk(const QImage& source, QSize size)
+{
+    if (source.depth() > 8 || source.format() == QImage::Format_Grayscale8)
+        return Shrunk<ColourRows>(source, size);
+    return source.allGray() ? Shrunk<PaletteRows<1>>(source, size) : Shrunk<PaletteRows<3>>(source, size);
 }
 
 } // namespace

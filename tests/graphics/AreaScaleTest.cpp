@@ -79,6 +79,24 @@ TEST(AreaScale, SparseStrokesStayVisibleAndInkIsKept)
     EXPECT_EQ(solid.pixel(15, 0), qRgb(255, 255, 255));
 }
 
+// Colour pictures, direct or through a colour palette, average each channel on its own.
+TEST(AreaScale, ColourPicturesAverageEachChannel)
+{
+    QImage direct(4, 2, QImage::Format_RGB32);
+    QImage palette(4, 2, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            direct.setPixel(x, y, x < 2 ? (x + y) % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0) : qRgb(0, 255, 0));
+            palette.setPixel(x, y, x < 2 ? (x + y) % 2 : 2);
+        }
+    for (const QImage& source : {direct, palette}) {
+        const QImage halved = AreaScale::Scaled(source, QSize(2, 1));
+        EXPECT_EQ(halved.pixel(0, 0), qRgb(128, 0, 128)) << source.format();
+        EXPECT_EQ(halved.pixel(1, 0), qRgb(0, 255, 0)) << source.format();
+    }
+}
+
 // Growing (or keeping) a side repeats whole pixels, as a stretching block copy does; a box that shrinks one
 // side and grows the other averages only the shrinking one.
 TEST(AreaScale, GrowingSidesRepeatWholePixels)
