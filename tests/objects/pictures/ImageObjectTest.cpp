@@ -295,7 +295,7 @@ TEST_F(ImageObjectTest, ShrunkOneBitStripesPaintGreyNotBlank)
     stripes.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     for (int y = 0; y < stripes.height(); ++y)
         for (int x = 0; x < stripes.width(); ++x)
-            stripes.setPixel(x, y, x % 2);   // white, black, white, ...
+            stripes.setPixel(x, y, x % 2);   // black, white, black, ...
     TGImage* image = Make();   // 105 x 105
     image->SetPicture(BitmapPicture(stripes));
     for (const bool reverse : {false, true}) {
