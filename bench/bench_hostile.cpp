@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -48,6 +49,27 @@ QByteArray Card(const char* cls, const QByteArray& properties)
            + char(0);
 }
 
+// An 8192 x 8192 RLE8 picture of alternate black and white rows (about 557 KB): the largest picture a card of
+// 1 MB can hold, every pixel of which shrinking into a box averages.
+QByteArray StripedPictureData()
+{
+    constexpr int kSide = 8192;
+    QByteArray pixels;
+    for (int y = 0; y < kSide; ++y) {
+        for (int left = kSide; left > 0; left -= 255)
+            pixels += char(std::min(left, 255)) + QByteArray(1, char(y % 2));
+        pixels += QByteArray("\0\0", 2);   // end of line
+    }
+    pixels += QByteArray("\0\1", 2);   // end of picture
+    const QByteArray info = U32(40) + U32(kSide) + U32(kSide) + QByteArray::fromHex("01000800") + U32(1)
+                            + U32(quint32(pixels.size())) + U32(3780) + U32(3780) + U32(2) + U32(0);
+    const quint32 offset = 14 + 40 + 8;
+    const QByteArray bmp = "BM" + U32(offset + quint32(pixels.size())) + U32(0) + U32(offset) + info
+                           + QByteArray::fromHex("00000000ffffff00") + pixels;
+    const QByteArray data = char(7) + QByteArray("TBitmap") + U32(quint32(bmp.size())) + bmp;
+    return char(0x0A) + U32(quint32(data.size())) + data;
+}
+
 struct HostileCase {
     const char* name;
     const char* cls;
@@ -74,6 +96,8 @@ QList<HostileCase> Cases()
              + Prop("Shape", Ident("stRoundRect"))},
         {"Line_PenWidthMax", "TGLineShape", Prop("Pen.Width", Int(1 << 30)) + Prop("LineStyle", Ident("stAngleSlopingUp"))},
         {"Image_HugeBox", "TGImage", Prop("Width", Int(1 << 30)) + Prop("Height", Int(1 << 30))},
+        {"Image_8192Squared_Box4096", "TGImage",
+         Prop("Width", Int(4096)) + Prop("Height", Int(4096)) + Prop("Picture.Data", StripedPictureData())},
         {"QrCode_1MB_Text", "TGQRCode", Prop("ContentMode", Ident("qcFixedText")) + Prop("Text", Long(Words()))},
     };
 }

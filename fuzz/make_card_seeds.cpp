@@ -1,28 +1,12 @@
-// Writes the seed cards of fuzz_card: one card per registered object class and one card holding them all.
+// Writes the seed cards of fuzz_card: the tests' sample cards, one per sample and one holding them all.
 #include "objects/CardObjects.h"
-#include "surface/CardPanel.h"
-#include "surface/ClassRegistry.h"
-#include "surface/ObjectFiler.h"
+#include "support/SampleCards.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-bool WriteSeed(const QDir& folder, const QString& name, const QByteArray& bytes)
-{
-    QFile file(folder.filePath(name + QStringLiteral(".QLF")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "make_card_seeds: cannot write %s\n", qPrintable(file.fileName()));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -39,27 +23,20 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterCardObjects();
-    QTemporaryDir scratch;
-    TGBusinessCardPanel32 panel;
-    panel.UseTemporaryFolder(scratch.path());
-    panel.resize(336, 192);
-    const TGClassRegistry& registry = TGClassRegistry::Instance();
-    QList<TGGraphicControl*> all;
-    int slot = 0;
-    for (const QString& className : registry.ClassNames()) {
-        TGGraphicControl* object = registry.Create(className, panel.ObjectOwner());
-        if (!object)
-            continue;
-        // Each object in a box of its own, spread over the card.
-        const int left = 8 + (slot % 4) * 80, top = 8 + (slot / 4 % 4) * 44;
-        panel.PlaceObject(object, TRect{left, top, left + 72, top + 40});
-        ++slot;
-        all.append(object);
-        if (!WriteSeed(folder, className, TGLabelObjectFiler::WriteObjects({object})))
-            return 1;
-    }
-    if (!WriteSeed(folder, QStringLiteral("AllClasses"), TGLabelObjectFiler::WriteObjects(all)))
+    QList<samplecards::Card> cards;
+    try {
+        cards = samplecards::Cards();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_card_seeds: %s\n", e.what());
         return 1;
-    std::printf("%d classes written to %s\n", int(all.size()), argv[1]);
+    }
+    for (const samplecards::Card& card : cards) {
+        QFile file(folder.filePath(card.name + QStringLiteral(".QLF")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(card.stream) != card.stream.size()) {
+            std::fprintf(stderr, "make_card_seeds: cannot write %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+    std::printf("%d cards written to %s\n", int(cards.size()), argv[1]);
     return 0;
 }

@@ -1,5 +1,6 @@
 // TGImage: a clip-art picture (bitmap or metafile) on the card, with border, stretch/autosize and mirroring.
 #include "objects/pictures/ImageObject.h"
+#include "graphics/AreaScale.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Metafile.h"
 #include "objects/pictures/ImageBrowser.h"
@@ -152,8 +153,7 @@ QImage TGImage::MirroredCopy(const QImage& source, QSize box, bool flip, bool re
 {
     if (source.isNull() || box.isEmpty())
         return {};
-    QImage scaled = source.scaled(box, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return scaled.mirrored(reverse, flip).convertToFormat(QImage::Format_RGB32);
+    return AreaScale::Scaled(source, box).mirrored(reverse, flip);
 }
 
 QSize TGImage::WorkSize(QSize box)
@@ -185,13 +185,15 @@ const QImage& TGImage::WorkBitmap() const
         m_work.image = MirroredCopy(m_picture.Bitmap()->Image(), size, m_flip, m_reverse);
         return m_work.image;
     }
+    if (const TBitmap* bitmap = m_picture.Bitmap()) {
+        // Shrunk by area so that fine detail (the strokes of a 1-bit scan) stays visible; enlarged by whole pixels.
+        m_work.image = AreaScale::Scaled(bitmap->Image(), size);
+        if (!m_work.image.isNull())
+            return m_work.image;
+    }
     m_work.image = QImage(size, QImage::Format_RGB32);
     m_work.image.fill(Qt::white);
-    if (const TBitmap* bitmap = m_picture.Bitmap()) {
-        // A block copy: the pixels are picked, not blended.
-        QPainter painter(&m_work.image);
-        painter.drawImage(QPoint(0, 0), bitmap->Image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    } else if (!m_picture.Empty()) {
+    if (!m_picture.Empty() && !m_picture.Bitmap()) {
         QPainter painter(&m_work.image);
         m_picture.Draw(painter, QRectF(0, 0, size.width(), size.height()));
     }

@@ -59,7 +59,7 @@ public:
     // The work bitmap of the box: the picture drawn into Width x Height over white (bitmaps mirrored as
     // Flip and Reverse say). Kept until the picture, the box or the mirroring changes.
     const QImage& WorkBitmap() const;
-    // A stretching copy of source onto a bitmap of the box size, mirrored left-right (reverse) and/or
+    // A stretching copy of source onto a bitmap of the box size (shrunk by area, enlarged by whole pixels), mirrored left-right (reverse) and/or
     // upside down (flip).
     static QImage MirroredCopy(const QImage& source, QSize box, bool flip, bool reverse);
     // The work bitmap's size for a box: the box itself up to kMaxWorkPixels, else scaled down to that.

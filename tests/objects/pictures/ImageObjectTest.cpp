@@ -287,6 +287,25 @@ TEST_F(ImageObjectTest, PaintingEmptyFramedAndMirrored)
     }
 }
 
+// A 1-bit picture of single-pixel stripes in a box half its size (as an 8192-pixel scan lands in a work
+// bitmap capped at 4096) came out all black or all white; it paints grey, plain and mirrored alike.
+TEST_F(ImageObjectTest, ShrunkOneBitStripesPaintGreyNotBlank)
+{
+    QImage stripes(210, 210, QImage::Format_Mono);
+    stripes.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2);   // black, white, black, ...
+    TGImage* image = Make();   // 105 x 105
+    image->SetPicture(BitmapPicture(stripes));
+    for (const bool reverse : {false, true}) {
+        image->SetReverse(reverse);
+        const QImage shown = Painted(*image);
+        for (const QPoint at : {QPoint(0, 0), QPoint(51, 52), QPoint(104, 104)})
+            EXPECT_EQ(shown.pixel(at), qRgb(128, 128, 128)) << reverse << " " << at.x();
+    }
+}
+
 TEST_F(ImageObjectTest, PrintingBitmapMetafileAndEmpty)
 {
     const auto print = [](TGImage& image) {
