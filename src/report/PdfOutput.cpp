@@ -168,24 +168,27 @@ void DrawText(QPainter& painter, const QPointF& origin, const QString& text)
 
 namespace {
 
-// Lossless output for the draw when the picture's part drawn has a side JPEG cannot hold.
-class LosslessWhenTooWide {
+// Lossless output for the draw where JPEG does not do: the picture's part drawn has a side JPEG cannot hold,
+// or the picture has one bit a pixel (a scanned logo or signature): deflated it stays small and sharp, while
+// JPEG makes it many times larger and blurs its edges.
+class LosslessWhereJpegFails {
 public:
-    LosslessWhenTooWide(QPainter& painter, const QRectF& source) : m_painter(painter)
+    LosslessWhereJpegFails(QPainter& painter, const QRectF& source, int depth) : m_painter(painter)
     {
         const QSizeF side = source.size();
-        m_set = EmbedsFonts(painter) && std::max(std::abs(side.width()), std::abs(side.height())) > kMaxJpegSide
+        const bool tooWide = std::max(std::abs(side.width()), std::abs(side.height())) > kMaxJpegSide;
+        m_set = EmbedsFonts(painter) && (tooWide || depth == 1)
              && !painter.testRenderHint(QPainter::LosslessImageRendering);
         if (m_set)
             painter.setRenderHint(QPainter::LosslessImageRendering, true);
     }
-    ~LosslessWhenTooWide()
+    ~LosslessWhereJpegFails()
     {
         if (m_set)
             m_painter.setRenderHint(QPainter::LosslessImageRendering, false);
     }
-    LosslessWhenTooWide(const LosslessWhenTooWide&) = delete;
-    LosslessWhenTooWide& operator=(const LosslessWhenTooWide&) = delete;
+    LosslessWhereJpegFails(const LosslessWhereJpegFails&) = delete;
+    LosslessWhereJpegFails& operator=(const LosslessWhereJpegFails&) = delete;
 
 private:
     QPainter& m_painter;
@@ -197,13 +200,13 @@ private:
 void DrawImage(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source,
                Qt::ImageConversionFlags flags)
 {
-    const LosslessWhenTooWide lossless(painter, source);
+    const LosslessWhereJpegFails lossless(painter, source, image.depth());
     painter.drawImage(target, image, source, flags);
 }
 
 void DrawPixmap(QPainter& painter, const QRectF& target, const QPixmap& pixmap, const QRectF& source)
 {
-    const LosslessWhenTooWide lossless(painter, source);
+    const LosslessWhereJpegFails lossless(painter, source, pixmap.depth());
     painter.drawPixmap(target, pixmap, source);
 }
 

@@ -309,3 +309,32 @@ TEST(FilePrinterTest, PrintsARecordingToPdf)
     ExpectOutlineAt300Dpi(RasterisePdf(pdf, 300));
     EXPECT_THROW(filePrinter.Execute(QByteArray("junk"), printer), TReportStreamError);
 }
+
+// A one-bit picture (a scanned logo) goes into the PDF deflated, not as a JPEG many times its size.
+TEST(ReportPrinterTest, OneBitPictureStaysSmallAndSharpInThePdf)
+{
+    QImage stripes(1024, 1024, QImage::Format_Mono);
+    stripes.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 4) % 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("mono.pdf"));
+    TReportPrinter printer;
+    printer.OutputFileName = pdf;
+    printer.OnPrint = [&](TBaseReport& r) { r.StretchDraw(1, 1, 5, 5, stripes); };
+    ASSERT_TRUE(printer.Execute());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_LT(bytes.size(), 64 * 1024);
+    // 256 stripe pairs over 4 inches: at 96 dots per inch a stripe is about 1.5 pixels, both colours show.
+    const QImage page = RasterisePdf(pdf, 96);
+    ASSERT_FALSE(page.isNull());
+    int dark = 0, light = 0;
+    for (int x = 100; x < 480; ++x)
+        (qGray(page.pixel(x, 288)) < 128 ? dark : light) += 1;
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(light, 100);
+}
