@@ -1,7 +1,9 @@
 // TJobSides: the side shown on the window's panel at zoom 1, the other side on an offscreen panel.
 #include "window/JobSides.h"
 #include "window/MainWindow.h"
+#include "platform/Dialogs.h"
 #include "surface/CardPanel.h"
+#include <exception>
 
 TJobSides::TJobSides(TMainScreen& window) : m_zoom(*window.BusinessCardPanel)
 {
@@ -28,4 +30,14 @@ TJobSides::TJobSides(TMainScreen& window) : m_zoom(*window.BusinessCardPanel)
     // The back shown but empty prints as a card without a back.
     if (back && !window.HasBack())
         m_back = nullptr;
+}
+
+std::unique_ptr<TJobSides> TJobSides::ForCommand(TMainScreen& window, const QString& caption)
+{
+    try {
+        return std::make_unique<TJobSides>(window);
+    } catch (const std::exception& e) {
+        Dialogs::Error(QString::fromStdString(e.what()), caption, &window);
+        return nullptr;
+    }
 }

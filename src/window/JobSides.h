@@ -3,6 +3,7 @@
 #include "document/CardDocument.h"
 #include "window/PanelAtZoomOne.h"
 #include <QString>
+#include <memory>
 
 class TMainScreen;
 class TGBusinessCardPanel32;
@@ -13,6 +14,9 @@ class TGBusinessCardPanel32;
 class TJobSides {
 public:
     explicit TJobSides(TMainScreen& window);
+    // The sides for a command; nothing, after an error box captioned with the command's name, when the side
+    // held aside cannot be read.
+    static std::unique_ptr<TJobSides> ForCommand(TMainScreen& window, const QString& caption);
 
     TGBusinessCardPanel32& Front() const { return *m_front; }
     TGBusinessCardPanel32* Back() const { return m_back; }

@@ -38,13 +38,9 @@ void TMainScreen::mnuPrintMergeClick()
     if (m_printJobRunning)
         return;
     BusinessCardPanel->SetPreviewing(false);
-    std::unique_ptr<TJobSides> sides;
-    try {
-        sides = std::make_unique<TJobSides>(*this);
-    } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Print Merge"), this);
+    const std::unique_ptr<TJobSides> sides = TJobSides::ForCommand(*this, QStringLiteral("Print Merge"));
+    if (!sides)
         return;
-    }
 
     // The backs of a two-sided card print with their fronts, turned as the print dialog last said.
     SheetJobSettings base;

@@ -291,13 +291,9 @@ void TMainScreen::DoPrint()
         return;
     m_printJobRunning = true;
     const auto done = qScopeGuard([this] { m_printJobRunning = false; });
-    std::unique_ptr<TJobSides> sides;
-    try {
-        sides = std::make_unique<TJobSides>(*this);
-    } catch (const std::exception& e) {
-        Dialogs::Error(QString::fromStdString(e.what()), QStringLiteral("Print"), this);
+    std::unique_ptr<TJobSides> sides = TJobSides::ForCommand(*this, QStringLiteral("Print"));
+    if (!sides)
         return;
-    }
     const SheetJobSettings settings = JobSettings(*this, *sides);
     ReportPrinter().SetCopies(1);
 

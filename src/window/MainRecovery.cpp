@@ -92,10 +92,11 @@ TRecoveryCard TMainScreen::RecoveryCard()
     card.info.document = CurrentFileName;
     card.info.verticalCard = BusinessCardPanel->VerticalCard();
     card.layout = Layout;
+    if (HasBack())
+        card.back = BackSide();
     if (m_showingBack) {
         card.backgroundFile = m_hiddenSide.backgroundFile;
         card.writeObjects = [front = m_hiddenSide.objects](const QString& path) { WriteBytes(path, front); };
-        card.back = ShownSide();
         return card;
     }
     card.backgroundFile = BackgroundFileName;
@@ -104,8 +105,6 @@ TRecoveryCard TMainScreen::RecoveryCard()
         const QuietWrite quiet(*this, Loading);
         BusinessCardPanel->SaveToFile(path);
     };
-    if (!SideIsEmpty(m_hiddenSide))
-        card.back = m_hiddenSide;
     return card;
 }
 

@@ -54,7 +54,7 @@ void TMainScreen::ForgetBack()
 
 void TMainScreen::EditHeldSide(const std::function<void(TGBusinessCardPanel32&)>& edit)
 {
-    if (m_hiddenSide.objects.isEmpty() || SideIsEmpty(m_hiddenSide))
+    if (SideIsEmpty(m_hiddenSide))
         return;
     const CardDocument::SidePanel side = CardDocument::MakeSidePanel(m_hiddenSide, Layout, BusinessCardPanel->VerticalCard());
     side.panel->SetPersonalInformation(BusinessCardPanel->PersonalInformation());

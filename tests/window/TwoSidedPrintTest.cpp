@@ -20,27 +20,35 @@ struct Flip {
     bool shortEdge;
 };
 
+// Runs the print dialogs as a user who sets `choose` in the print dialog and presses Ok, and lets the job run.
+std::function<int(QDialog&)> PrintWith(std::function<void(TSelectSpecificLabels&)> choose)
+{
+    return [choose = std::move(choose)](QDialog& d) {
+        if (auto* chooser = qobject_cast<TSelectSpecificLabels*>(&d)) {
+            choose(*chooser);
+            chooser->OKButtonClick();
+            return chooser->result();
+        }
+        if (auto* status = qobject_cast<TLabelPrinter*>(&d)) {
+            status->FormActivate();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+}
+
 class TwoSidedPrintTest : public MainScreenTest, public ::testing::WithParamInterface<std::tuple<Flip, float>> {
 protected:
     void SetUp() override
     {
         MainScreenTest::SetUp();
         startZoom = std::get<1>(GetParam());
-        dialogRunner = [this](QDialog& d) {
-            if (auto* chooser = qobject_cast<TSelectSpecificLabels*>(&d)) {
-                backOptionsShown = chooser->BackOptionsShown();
-                chooser->pages->setValue(3);
-                (std::get<0>(GetParam()).shortEdge ? chooser->BackOptions->ShortEdgeRadio
-                                                   : chooser->BackOptions->LongEdgeRadio)->setChecked(true);
-                chooser->OKButtonClick();
-                return chooser->result();
-            }
-            if (auto* status = qobject_cast<TLabelPrinter*>(&d)) {
-                status->FormActivate();
-                return int(QDialog::Accepted);
-            }
-            return int(QDialog::Rejected);
-        };
+        dialogRunner = PrintWith([this](TSelectSpecificLabels& chooser) {
+            backOptionsShown = chooser.BackOptionsShown();
+            chooser.pages->setValue(3);
+            (std::get<0>(GetParam()).shortEdge ? chooser.BackOptions->ShortEdgeRadio
+                                               : chooser.BackOptions->LongEdgeRadio)->setChecked(true);
+        });
         Start();
     }
 
@@ -128,25 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Flips, TwoSidedPrintTest,
                                     + std::to_string(int(std::get<1>(info.param) * 100));
                          });
 
-} // namespace
-
-namespace {
-
 // "Print Alignment Test" without a printer: a front and a back sheet in a PDF, card or no back.
 TEST_F(MainScreenTest, AlignmentTestPrintsAFrontAndABackSheet)
 {
-    dialogRunner = [](QDialog& d) {
-        if (auto* chooser = qobject_cast<TSelectSpecificLabels*>(&d)) {
-            EXPECT_TRUE(chooser->BackOptionsShown());
-            chooser->OKButtonClick();
-            return chooser->result();
-        }
-        if (auto* status = qobject_cast<TLabelPrinter*>(&d)) {
-            status->FormActivate();
-            return int(QDialog::Accepted);
-        }
-        return int(QDialog::Rejected);
-    };
+    dialogRunner = PrintWith([](TSelectSpecificLabels& chooser) { EXPECT_TRUE(chooser.BackOptionsShown()); });
     Start();
     const QString pdf = Home(QStringLiteral("align.pdf"));
     dialogs->SaveWith(pdf);
